@@ -1,0 +1,21 @@
+// Numbers to and from text, whatever the host's locale.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orlax {
+
+// The integer at the start of `text`, after blanks and a sign: 0 when there is none, and nothing
+// when it does not fit 32 bits.
+std::optional<int32_t> leadingInteger(std::string_view text);
+
+// The floating-point number at the start of `text`, as strtod reads it; 0 when there is none.
+double leadingDouble(std::string_view text);
+
+// As printf's "%.*g".
+std::string formatDouble(double value, int precision = 10);
+
+}  // namespace orlax
