@@ -1,0 +1,17 @@
+// Rule sets as text that reads back as the same rules.
+#pragma once
+
+#include <span>
+
+#include "store/support/out_stream.h"
+
+namespace orlax {
+
+struct DBrule;
+
+enum class RuleForm { kBraced, kDatalog };
+
+// The prefixes, then the rules. A rule with a variable predicate is braced in either form.
+void writeRuleSet(COutStream& out, std::span<const DBrule> rules, RuleForm form);
+
+}  // namespace orlax
