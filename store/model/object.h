@@ -53,6 +53,8 @@ struct DBobject {
     return datatype == wellKnown.xsdInteger || datatype == wellKnown.xsdDouble ||
            datatype == wellKnown.xsdBoolean || datatype == wellKnown.xsdDateTime;
   }
+  // A literal that was looked up and has no record: it is in no triple.
+  bool isUnknownLiteral() const { return !oid && datatype && !isNative(); }
 
   ResourceRef resource() const { return {oid}; }
   LiteralRef literal() const { return {oid}; }
