@@ -48,6 +48,7 @@ class dbMySearchFunc {
 
 // The stored record of a tree, and the operations on trees.
 struct dbBtree {
+  static constexpr uint32_t kKind = 3;
   static constexpr size_t kMaxKeyLength = 2044;
   // Even with the longest keys, a tree that fills the store stays well below this.
   static constexpr uint32_t kMaxHeight = 40;
@@ -75,7 +76,7 @@ struct dbBtree {
   // Frees the pages, the record and its id.
   static void drop(dbDatabase& db, dbRef<dbBtree> tree);
 
-  uint32_t kind = 3;
+  uint32_t kind = kKind;
   uint32_t length = 24;
   oid_t root = 0;       // 0 in an empty tree
   uint32_t height = 0;  // 0 in an empty tree, 1 when the root is a leaf
