@@ -29,7 +29,7 @@ check_includes() {
 clang-format --dry-run --Werror "${files[@]}"
 check_includes "${files[@]}"
 printf '%s\n' "${files[@]}" | { grep '\.cpp$' | grep -v '^tests/' || true; } |
-  xargs -r -P "$(nproc)" -n 1 clang-tidy -p build --quiet --extra-arg=-Qunused-arguments \
-    --extra-arg=-Wno-ignored-optimization-argument 2>&1 |
+  xargs -r -P "$(nproc)" -n 1 clang-tidy -p build --quiet \
+    --extra-arg=-Wno-unknown-warning-option 2>&1 |
   { grep -v 'warnings\? generated\.$' || true; }
 echo "lint: ${#files[@]} files are clean"

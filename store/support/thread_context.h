@@ -16,6 +16,9 @@ namespace orlax {
 class dbThreadContextBase {
  public:
   virtual ~dbThreadContextBase() = default;
+
+  // Runs in the owning thread, as that ends.
+  virtual void onThreadEnd() = 0;
 };
 
 enum class LockHold { kNone, kShared, kExclusive };
@@ -44,6 +47,10 @@ class dbThreadContext : public dbThreadContextBase {
 
   // The Lua state that this thread owns, and the function that closes it.
   std::unique_ptr<void, void (*)(void*)> ownedLuaState{nullptr, nullptr};
+
+ private:
+  // Closing a Lua state runs finalizers, which must not happen inside another thread's allocation.
+  void onThreadEnd() override { ownedLuaState.reset(); }
 };
 
 }  // namespace orlax
