@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -121,7 +122,8 @@ class dbDatabase : public dbErrorHandler {
 
  private:
   // database_open.cpp
-  void attach(std::unique_ptr<dbFile> file);
+  bool openWith(const std::function<std::unique_ptr<dbFile>()>& openFile);
+  bool readHeader();
   void markFileClean();
   void release() noexcept;
 
@@ -132,6 +134,7 @@ class dbDatabase : public dbErrorHandler {
   void writeTransaction();
 
   // database_objects.cpp
+  void beginChangeOf(oid_t id);
   oid_t allocateId();
   dbRange recordRange(dbIndexEntry entry);
   void place(oid_t id, std::string_view record);

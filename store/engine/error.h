@@ -3,6 +3,7 @@
 #pragma once
 
 #include <exception>
+#include <string>
 
 namespace orlax {
 
@@ -20,6 +21,12 @@ struct dbException : std::exception {
 
   const char* message;  // a string literal
   int errClass;
+};
+
+// Ends an open, which reports it as class 2. It never leaves the engine.
+struct dbOpenFailure {
+  const char* message;
+  std::string detail = {};
 };
 
 class dbErrorHandler {

@@ -4,7 +4,7 @@
 // cores. Instead every thread writes to a lane of its own, and only an eviction looks across them.
 //
 // - Time is logical. It orders the releases of one thread exactly, and those of different threads
-//   to within kTicksPerSync releases.
+//   across a synchronizeClocks or else to within kTicksPerSync releases.
 // - Threads beyond kLanes share lanes, which is slower but just as safe.
 #pragma once
 
@@ -52,6 +52,7 @@ class dbFrameUsage {
 
   bool isPinned(uint32_t frame) const;
   uint64_t releasedAt(uint32_t frame) const;
+  void synchronizeClocks();
 
  private:
   static constexpr uint32_t kLanes = 16;

@@ -21,6 +21,10 @@ class dbHeaderPage {
   const dbHeader& fields() const { return *reinterpret_cast<const dbHeader*>(page_.data()); }
   const dbRootRecord& committed() const { return fields().root[fields().curr]; }
 
+  // Whether the file may be overwritten with a new store. One that shows signs of a commit may not,
+  // whatever its flag says.
+  bool isUninitialized() const;
+
   // Whether the committed root of an initialised file can be that of a store.
   bool isPlausible() const;
 

@@ -10,7 +10,6 @@
 #include <atomic>
 #include <cstddef>
 #include <mutex>
-#include <optional>
 #include <queue>
 #include <string_view>
 #include <type_traits>
@@ -140,7 +139,7 @@ class dbPagePool {
   dbWritePin pinDirty(uint32_t page, Purpose purpose);
   uint32_t load(uint32_t page, Purpose purpose);
   uint32_t takeFrame();
-  std::optional<Candidate> withdrawOldest();
+  uint32_t oldestUnpinned();
   bool withdraw(uint32_t frame);
   void fill(uint32_t frame, uint32_t page, Purpose purpose);
   void writePages(uint32_t firstPage, const std::byte* bytes, uint32_t count);

@@ -19,6 +19,7 @@ struct dbRange {
   uint32_t size;
 
   offs_t end() const { return position + size; }
+  bool overlaps(dbRange other) const { return position < other.end() && other.position < end(); }
 };
 
 class dbSpaceAllocator {
@@ -61,10 +62,15 @@ class dbSpaceAllocator {
   offs_t reserve(uint32_t size);
   std::optional<dbRange> search(Scan& scan, uint32_t endPage, uint32_t size);
   std::optional<dbRange> searchPage(Scan& scan, uint32_t size);
+  static bool findQuanta(const uint8_t* bitmap, Scan& scan, uint32_t end, uint32_t quanta);
+  static bool findPages(const uint8_t* bitmap, Scan& scan, uint32_t end, uint32_t quanta);
   dbRange grow(uint32_t size, uint32_t freeAtEnd);
   void addBitmapPages(dbRange pages);
   const dbRange* reservedOverlap(dbRange range) const;
 
+  offs_t bitmapPosition(uint32_t page) {
+    return index_.pageEntry(kFirstBitmapId + page).position();
+  }
   uint32_t bitmapPages() const { return working_.bitmapEnd - kFirstBitmapId; }
 
   dbErrorHandler& errors_;

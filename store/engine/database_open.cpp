@@ -1,0 +1,93 @@
+// Opening and closing.
+#include <utility>
+
+#include "store/engine/database.h"
+#include "store/engine/multi_file.h"
+#include "store/engine/new_store.h"
+
+namespace orlax {
+
+bool dbDatabase::open(std::string_view fileName, uint32_t attributes) {
+  return openWith([&] { return openStoreFile(fileName, attributes); });
+}
+
+bool dbDatabase::open(std::unique_ptr<dbFile> file) {
+  return openWith([&] { return std::move(file); });
+}
+
+bool dbDatabase::openWith(const std::function<std::unique_ptr<dbFile>()>& openFile) {
+  try {
+    // This comes first, so that settings that are refused truncate nothing.
+    dbRootRecord newRoot = newStoreRoot(settings.initIndex);
+    file_ = openFile();
+    if (!readHeader()) writeNewStore(*file_, header_, newRoot);
+    working_ = header_.nextRoot();
+    if (!pool_.open(*file_, working_.size, settings.poolSize, settings.safeMode)) {
+      throw dbOpenFailure{"Failed to allocate page pool"};
+    }
+    index_.open();
+  } catch (const dbOpenFailure& failure) {
+    release();
+    handleError(kOpenError, failure.message,
+                failure.detail.empty() ? nullptr : failure.detail.c_str());
+    return false;
+  } catch (...) {
+    release();
+    throw;
+  }
+  space_.reset();
+  space_.setExtensionQuantum(settings.quantum);
+  ++generation_;
+  ++version_;
+  opened_ = true;
+  return true;
+}
+
+// False for a file that is new, or whose initialisation was cut short.
+bool dbDatabase::readHeader() {
+  FileResult result = header_.open(*file_);
+  if (result != kFileOk && result != kShortTransfer) {
+    throw dbOpenFailure{"Failed to read file header"};
+  }
+  if (header_.fields().curr > 1) {
+    throw dbOpenFailure{"Database file was corrupted: invalid root index"};
+  }
+  if (header_.isUninitialized()) return false;
+  if (!header_.isPlausible()) throw dbOpenFailure{"Header of database file is corrupted"};
+  if (result == kShortTransfer) throw dbOpenFailure{"Failed to read object index"};
+  return true;
+}
+
+void dbDatabase::close() {
+  if (!opened_) return handleError(kNotOpenedError, "Database not opened", nullptr);
+  try {
+    commit();
+    if (header_.fields().dirty) markFileClean();
+  } catch (...) {
+    release();
+    throw;
+  }
+  release();
+}
+
+// The next open trusts the working index of a clean file, so that must be durable first.
+void dbDatabase::markFileClean() {
+  if (header_.settle()) {
+    index_.writeWorkingArea();
+    pool_.flush();
+    if (header_.markClean()) return;
+  }
+  fatalError(kFileError, "Failed to write header to the disk");
+}
+
+void dbDatabase::release() noexcept {
+  opened_ = false;
+  ++generation_;
+  ++version_;
+  working_ = {};
+  index_.close();
+  pool_.close();
+  file_.reset();
+}
+
+}  // namespace orlax
