@@ -85,9 +85,9 @@ void CRDFparser<R, O>::endProperty(Frame& property) {
   } else if (property.content == Content::kObject) {
     if (property.hasObject && property.text.empty()) return;
     const std::string_view text = unquoted(property.text);
-    addStatement(property, property.datatype != R{}
-                               ? makeLiteral(text, property.datatype, {})
-                               : makeLiteral(text, vocabulary_.xsdString, scope_.currentLanguage()));
+    addStatement(property, property.datatype != R{} ? makeLiteral(text, property.datatype, {})
+                                                    : makeLiteral(text, vocabulary_.xsdString,
+                                                                  scope_.currentLanguage()));
   }
 }
 

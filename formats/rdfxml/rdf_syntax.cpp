@@ -24,12 +24,9 @@ constexpr KnownName kElements[] = {
 };
 
 constexpr KnownName kAttributes[] = {
-    {"about", RdfName::kAbout, false},
-    {"resource", RdfName::kResource, false},
-    {"datatype", RdfName::kDatatype},
-    {"nodeID", RdfName::kNodeId},
-    {"ID", RdfName::kId, false},
-    {"parseType", RdfName::kParseType, false},
+    {"about", RdfName::kAbout, false}, {"resource", RdfName::kResource, false},
+    {"datatype", RdfName::kDatatype},  {"nodeID", RdfName::kNodeId},
+    {"ID", RdfName::kId, false},       {"parseType", RdfName::kParseType, false},
     {"type", RdfName::kType, false},
 };
 
@@ -75,7 +72,8 @@ const RdfAttribute* RdfAttributes::find(RdfName meaning) const {
 }
 
 void RdfAttributes::requireTypedNodeName() const {
-  if (attributes_.empty() || startsWithAnyOf({"rdf:about", "about", "rdf:ID", "rdf:nodeID"})) return;
+  if (attributes_.empty() || startsWithAnyOf({"rdf:about", "about", "rdf:ID", "rdf:nodeID"}))
+    return;
   throw RdfXmlError("no rdf:about for this node");
 }
 

@@ -45,7 +45,9 @@ struct XmlReader::Callbacks {
   }
 
   static void characters(void* userData, const char* text, int length) {
-    deliver(userData, [&](XmlReader& reader) { reader.handler_.characters({text, text + length}); });
+    deliver(userData, [&](XmlReader& reader) {
+      reader.handler_.characters({text, text + length});
+    });
   }
 
   static void comment(void* userData, const char* text) {
