@@ -20,4 +20,7 @@ struct LoadSteps {
 // a load that got past `open` ends with the timing report. The caller holds the exclusive lock.
 bool loadGraph(CInsertContext& target, const LoadSteps& steps, COutStream& messages, bool timing);
 
+// What `step` returns, or false after writing the text of its exception.
+bool reportingErrors(COutStream& messages, const std::function<bool()>& step);
+
 }  // namespace orlax

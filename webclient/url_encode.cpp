@@ -6,14 +6,13 @@ namespace orlax {
 namespace {
 
 std::string percentEncode(std::string_view text, std::string_view plainMarks) {
-  constexpr std::string_view kDigits = "0123456789ABCDEF";
   std::string encoded;
   for (const char c : text) {
     if (isAsciiLetter(c) || isAsciiDigit(c) || plainMarks.find(c) != std::string_view::npos) {
       encoded += c;
     } else {
-      const auto byte = static_cast<unsigned char>(c);
-      encoded += {'%', kDigits[byte / 16], kDigits[byte % 16]};
+      encoded += '%';
+      appendHex(encoded, c);
     }
   }
   return encoded;

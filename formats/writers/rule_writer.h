@@ -3,11 +3,10 @@
 
 #include <span>
 
+#include "store/model/rule.h"
 #include "store/support/out_stream.h"
 
 namespace orlax {
-
-struct DBrule;
 
 enum class RuleForm { kBraced, kDatalog };
 

@@ -1,19 +1,19 @@
 // Terms and graphs as N-Triples; the root of the writer family.
 //
 // A writer serves one document or one listing, under the caller's hold on the store lock, and
-// writes straight to a sink that it does not own. What a format cannot hold throws
-// std::runtime_error; what was written until then is no document.
+// writes straight to a sink that it does not own. A term that a document's format cannot hold
+// throws std::runtime_error; what was written until then is no document.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
+#include "store/model/graph.h"
 #include "store/model/object.h"
 #include "store/support/out_stream.h"
 
 namespace orlax {
-
-struct DBgraph;
 
 class CTriple2stream {
  public:
@@ -22,6 +22,7 @@ class CTriple2stream {
 
   // `text` is a resource's stored text: an IRI, or the blank marker and a label.
   virtual void writeResource(std::string_view text);
+  void writeStoredResource(ResourceRef resource);
 
   // Any term; the empty object is "<>".
   void writeObject(const DBobject& object);
@@ -30,9 +31,25 @@ class CTriple2stream {
   void writeLiteral(std::string_view text, std::string_view datatype, std::string_view language);
 
   // The whole document.
-  virtual void exportGraph(dbRef<DBgraph> graph);
+  virtual void exportGraph(GraphRef graph);
 
  protected:
+  virtual void writeInteger(int32_t value);
+  virtual void writeDouble(double value);
+  virtual void writeBoolean(bool value);
+  virtual void writeDecimal(std::string_view text);
+
+  // As writeObject, but refuses what would keep a document from parsing.
+  void writeDocumentObject(const DBobject& object);
+
+  void writeIri(std::string_view iri);
+  void writeTyped(std::string_view text, ResourceRef datatype);
+
+  static bool isPlainDatatype(std::string_view iri);
+
+  // The lexical form of a native value, with INF and NaN as XML Schema spells them.
+  static std::string lexicalForm(const DBobject& value);
+
   COutStream& out_;
 };
 

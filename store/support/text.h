@@ -17,6 +17,12 @@ constexpr int hexDigitValue(char c) {
   return asciiLower(c) >= 'a' && asciiLower(c) <= 'f' ? asciiLower(c) - 'a' + 10 : -1;
 }
 
+// Appends the two hexadecimal digits of `byte`, in upper case.
+inline void appendHex(std::string& text, unsigned char byte) {
+  constexpr std::string_view kDigits = "0123456789ABCDEF";
+  text += {kDigits[byte >> 4], kDigits[byte & 15]};
+}
+
 inline std::string asciiLower(std::string_view text) {
   std::string lower(text);
   for (char& c : lower) c = asciiLower(c);

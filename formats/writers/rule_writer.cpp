@@ -1,0 +1,125 @@
+#include "formats/writers/rule_writer.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "formats/writers/turtle_writer.h"
+#include "store/support/numbers.h"
+#include "store/support/text.h"
+
+namespace orlax {
+namespace {
+
+template <class Visit>
+void forEachAtom(const DBrule& rule, Visit visit) {
+  visit(rule.head);
+  for (const DBatom& atom : rule.body) visit(atom);
+  for (const DBatom& atom : rule.negated) visit(atom);
+}
+
+bool hasVariablePredicate(const DBrule& rule) {
+  bool found = false;
+  forEachAtom(rule, [&](const DBatom& atom) { found |= atom.predicateSlot != DBatom::kConstant; });
+  return found;
+}
+
+class CRule2stream : CTurtle2stream {
+ public:
+  using CTurtle2stream::CTurtle2stream;
+
+  void writeRuleSet(std::span<const DBrule> rules, RuleForm form) {
+    for (const DBrule& rule : rules) {
+      forEachAtom(rule, [&](const DBatom& atom) { collectAtomNamespaces(atom); });
+    }
+    writePrefixes();
+    for (const DBrule& rule : rules) {
+      if (form == RuleForm::kDatalog && !hasVariablePredicate(rule)) {
+        writeDatalogRule(rule);
+      } else {
+        writeBracedRule(rule);
+      }
+      out_ << ".\n\n";
+    }
+  }
+
+ private:
+  // Turtle's bare numbers may read back with another datatype or fewer digits, and the rule would
+  // then match other triples. These two keep both.
+  void writeDouble(double value) override {
+    if (!std::isfinite(value)) return CTurtle2stream::writeDouble(value);
+    char text[32];
+    const auto end = std::to_chars(text, std::end(text), value, std::chars_format::scientific).ptr;
+    out_ << std::string_view(text, end);
+  }
+  void writeDecimal(std::string_view text) override {
+    if (contains(text, ".") || !leadingInteger(text)) return CTurtle2stream::writeDecimal(text);
+    writeTyped(text, wellKnown.xsdDecimal);
+  }
+
+  void collectAtomNamespaces(const DBatom& atom) {
+    const DBtripleKey& key = atom.key;
+    if (atom.subjectSlot == DBatom::kConstant) collectNamespace(key.subject);
+    if (atom.predicateSlot == DBatom::kConstant) collectNamespace(key.predicate);
+    if (atom.objectSlot == DBatom::kConstant) {
+      collectNamespace(key.object.isResource() ? key.object.resource() : key.object.datatype);
+    }
+  }
+
+  void writeDatalogRule(const DBrule& rule) {
+    writeDatalogAtom(rule.head, rule);
+    out_ << " :- \n";
+    writeBody(rule, &CRule2stream::writeDatalogAtom, ",\n", "\t");
+  }
+
+  void writeBracedRule(const DBrule& rule) {
+    out_ << '{';
+    writeBody(rule, &CRule2stream::writeTripleAtom, ".\n", "");
+    out_ << "} => \n\t{";
+    writeTripleAtom(rule.head, rule);
+    out_ << '}';
+  }
+
+  void writeBody(const DBrule& rule, void (CRule2stream::*writeAtom)(const DBatom&, const DBrule&),
+                 std::string_view separator, std::string_view indent) {
+    std::string_view before;
+    const auto writeAtoms = [&](std::span<const DBatom> atoms, std::string_view sign) {
+      for (const DBatom& atom : atoms) {
+        out_ << before << indent << sign;
+        (this->*writeAtom)(atom, rule);
+        before = separator;
+      }
+    };
+    writeAtoms(rule.body, "");
+    writeAtoms(rule.negated, "not ");
+  }
+
+  void writeDatalogAtom(const DBatom& atom, const DBrule& rule) {
+    writeStoredResource(atom.key.predicate);
+    out_ << '(';
+    writeTerm(DBobject::ofResource(atom.key.subject), atom.subjectSlot, rule);
+    out_ << ',';
+    writeTerm(atom.key.object, atom.objectSlot, rule);
+    out_ << ')';
+  }
+
+  void writeTripleAtom(const DBatom& atom, const DBrule& rule) {
+    writeTerm(DBobject::ofResource(atom.key.subject), atom.subjectSlot, rule);
+    out_ << ' ';
+    writeTerm(DBobject::ofResource(atom.key.predicate), atom.predicateSlot, rule);
+    out_ << ' ';
+    writeTerm(atom.key.object, atom.objectSlot, rule);
+  }
+
+  void writeTerm(const DBobject& constant, int32_t slot, const DBrule& rule) {
+    if (slot == DBatom::kConstant) return writeObject(constant);
+    out_ << '?' << rule.variableNames[slot];
+  }
+};
+
+}  // namespace
+
+void writeRuleSet(COutStream& out, std::span<const DBrule> rules, RuleForm form) {
+  CRule2stream(out).writeRuleSet(rules, form);
+}
+
+}  // namespace orlax
