@@ -16,6 +16,9 @@ struct StoreClosed : std::runtime_error {
   StoreClosed() : runtime_error("database not opened") {}
 };
 
+// Throws StoreClosed. Without the lock, this only decides which of two errors is told.
+void requireOpenStore();
+
 // Holds the lock shared. Throws StoreClosed.
 class ReadTransaction {
  public:

@@ -17,4 +17,19 @@ OwnedLuaState newLuaState();
 // otherwise the thread's own, which is made by newLuaState() on first use.
 lua_State* getThreadLuaState();
 
+// Lets threads borrow this state. It may raise a Lua error, and so belongs into luaopen.
+void makeStateBorrowable(lua_State* state);
+
+// Makes the calling state, or the one that its coroutine belongs to, this thread's state in use.
+void setLuaState(LuaStack& lua);
+
+// luaFunction for the functions that use the store.
+template <int (*Function)(LuaCall&)>
+int storeFunction(lua_State* state) {
+  return callFromLua(state, [](LuaCall& call) {
+    setLuaState(call);
+    return Function(call);
+  });
+}
+
 }  // namespace orlax

@@ -38,6 +38,12 @@ inline bool contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
 
+// What follows the last "."; empty when there is none.
+inline std::string_view fileExtension(std::string_view name) {
+  const size_t dot = name.rfind('.');
+  return dot == std::string_view::npos ? "" : name.substr(dot + 1);
+}
+
 // The pieces, each convertible to a string_view, one after the other.
 template <class... Pieces>
 std::string concat(const Pieces&... pieces) {

@@ -40,10 +40,14 @@ class dbThreadContext : public dbThreadContextBase {
  public:
   static dbThreadContext& current();
 
-  COutStream out;      // what Lua code prints, and the messages of the C interface
-  CResultArena arena;  // the result cells of the C interface
+  COutStream out;       // what Lua code prints
+  CResultArena arena;   // the result cells of the C interface
+  std::string message;  // why the last call of the C interface failed
   Pragmas pragmas;
   LockHold lockHold = LockHold::kNone;
+
+  // Holds the Lua state from which this thread last called the module, and expires with that state.
+  std::weak_ptr<void> borrowedLuaState;
 
   // The Lua state that this thread owns, and the function that closes it.
   std::unique_ptr<void, void (*)(void*)> ownedLuaState{nullptr, nullptr};

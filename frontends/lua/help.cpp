@@ -1,0 +1,83 @@
+#include "frontends/lua/functions.h"
+#include "frontends/lua/printing.h"
+
+namespace orlax {
+namespace {
+
+constexpr std::string_view kHelp =
+    "open{..args..}\n"
+    "\t\topens the store: file, uri, truncate, poolSize, initFile...\n"
+    "close()\n"
+    "\t\tcloses the store; every change is committed already\n"
+    "isOpen()\n"
+    "\t\ttrue while a store is open\n"
+    "stats()\n"
+    "\t\treturns a report on the use of the file's space\n"
+    "==================================================\n"
+    "sparql2table(query)\n"
+    "\t\treturns all rows of a query, or the answer of an ASK\n"
+    "sparql(query)\n"
+    "\t\treturns an iterator over the rows of a query\n"
+    "sparql(query,'print'[,{format=}])\n"
+    "\t\tprints the result as a listing, as 'turtle' or as 'xml'\n"
+    "sparql(query,'explain')\n"
+    "\t\tprints the program of a query\n"
+    "update(request)\n"
+    "\t\tapplies a SPARQL/Update request, all of it or nothing\n"
+    "update(request,'explain')\n"
+    "\t\tprints the program of a request\n"
+    "pragma()\n"
+    "\t\tprints the settings of this thread\n"
+    "pragma(name,value)\n"
+    "\t\tsets namespaces, langage, printLangage or stampAsDate\n"
+    "\n"
+    "Graphs\n"
+    "graph.import{uri=,file=[,format=,luaError=,verbose=,ontology=]}\n"
+    "\t\tloads a graph from a file or a URL\n"
+    "graph.create(uri,turtle)\n"
+    "\t\tloads a graph from a Turtle text\n"
+    "graph.delete(uri)\n"
+    "\t\tdeletes a graph other than the default graph\n"
+    "graph.export{uri=[,file=,format=,compact=]}\n"
+    "\t\twrites a graph as 'turtle', 'triples' or 'xml'\n"
+    "graph.list()\n"
+    "\t\treturns the infos of all graphs, by URI\n"
+    "graph.print()\n"
+    "\t\tprints the list of graphs\n"
+    "graph.update{{'add'|'retract',uri,turtle},...}\n"
+    "\t\tadds and retracts triples in one transaction\n"
+    "graph.exists(uri)\n"
+    "\t\ttrue when there is such a graph\n"
+    "graph.infos(uri)\n"
+    "\t\treturns a graph's counts, time stamp and source\n"
+    "graph.triples(uri)\n"
+    "\t\treturns all triples of a graph\n"
+    "graph.equal(uri1,uri2)\n"
+    "\t\ttrue when two graphs differ only in blank node labels\n"
+    "\n"
+    "Namespaces\n"
+    "nspace.prefix(uri)\n"
+    "\t\treturns the usual prefix of a namespace\n"
+    "nspace.set(uri,prefix)\n"
+    "\t\tsets the usual prefix of a namespace\n"
+    "nspace.list()\n"
+    "\t\treturns all prefixes, by namespace\n"
+    "\n"
+    "Rules\n"
+    "rules.import{uri=,file=[,luaError=]}\n"
+    "\t\tloads a rule set from a file\n"
+    "rules.create(uri,text)\n"
+    "\t\tloads a rule set from a text\n"
+    "rules.export{uri=[,file=,format='datalog']}\n"
+    "\t\twrites a rule set to a file or to stdout\n"
+    "rules.list()\n"
+    "\t\treturns the list of rule sets\n";
+
+}  // namespace
+
+int rdfHelp(LuaCall& call) {
+  printCollectedText(call, kHelp);
+  return 0;
+}
+
+}  // namespace orlax

@@ -1,0 +1,25 @@
+// Terms and time stamps as Lua values.
+#pragma once
+
+#include <cstdint>
+
+#include "frontends/copied_rows.h"
+#include "luaglue/lua_stack.h"
+
+namespace orlax {
+
+// A plain value is a string, a number, a boolean or nil. A typed one is a table of the plain value,
+// its type's name and, for a string, its language tag.
+enum class ValueForm { kPlain, kTyped };
+
+// Pushes an array with an array of values for each row. A constant of a CONSTRUCT template is plain
+// in either form, and a literal's text then ends in "^^" and its type unless it is a string.
+void pushRows(LuaStack& lua, const CopiedRows& rows, ValueForm form);
+
+// Pushes the values of one row, and returns their number.
+int pushRowValues(LuaStack& lua, const CopiedRows& rows, size_t row, ValueForm form);
+
+// Sets "timeStamp" in the table at the top: a date or seconds, by the thread's pragma.
+void setTimeStamp(LuaStack& lua, int64_t seconds);
+
+}  // namespace orlax
