@@ -2,9 +2,10 @@
 // is cleared or dropped; so no other graph may use it.
 #pragma once
 
-#include <cstdint>
+#include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "store/model/graph.h"
 
@@ -12,32 +13,32 @@ namespace orlax {
 
 ResourceRef findBlankNode(std::string_view label, const DBgraph& graph);
 
-// The graph's node with this label, made when there is none.
-ResourceRef createBlankNode(std::string_view label, DBgraph& graph);
+// Frees all the nodes of a graph that has no triples.
+void freeBlankNodes(DBgraph& graph);
 
-// Gives a node of the graph a label that no other has.
-void relabelBlankNode(std::string_view label, std::string_view newLabel, DBgraph& graph);
-
-// Makes blank nodes that are distinct from all that a graph has. The labels it invents are "genid"
-// and a number, counted on from the graph's blankCount.
+// Makes the blank nodes of a graph, which outlives it. The labels that it invents are "genid" and a
+// number, counted on from the graph's blankCount and past the labels that are taken.
 class BlankNodeMaker {
  public:
-  explicit BlankNodeMaker(DBgraph& graph) : graph_(graph), counter_(graph.blankCount) {}
+  explicit BlankNodeMaker(DBgraph& graph) : graph_(graph), firstNumber_(graph.blankCount + 1) {}
 
+  // A new node.
   ResourceRef make();
 
-  // The node gets this label unless it is taken.
+  // A new node, which gets this label unless it is taken.
   ResourceRef make(std::string_view label);
 
-  // The node that has `label`, once made, or a new one. If make() invented that label for another
-  // node, the other one is given a new label.
+  // The node that the label names, made when there is none. That is never a node for which this
+  // object invented the label: such a node gives the label up and gets another.
   ResourceRef labelled(std::string_view label);
 
  private:
   std::string inventLabel();
+  bool takeBackInvented(std::string_view label);
 
   DBgraph& graph_;
-  uint32_t counter_;
+  size_t firstNumber_;
+  std::vector<bool> invented_;  // for each number tried so far, whether an anonymous node has it
 };
 
 // Carries terms into a graph. A blank node of another graph becomes a new node of this one, the

@@ -36,6 +36,11 @@ class DBfieldReader {
   }
   bool readFlag() { return read(DBfieldTag::kByte) != 0; }
   int32_t readInt32() { return int32_t(read(DBfieldTag::kInt32)); }
+  // A number of things that the store holds, so neither negative nor near overflowing.
+  int32_t readCount() {
+    if (read(DBfieldTag::kInt32) > kMaxCount) theStore().damaged();
+    return int32_t(value_);
+  }
   int64_t readInt64() { return int64_t(read(DBfieldTag::kInt64)); }
   std::string_view readBytes() {
     read(DBfieldTag::kBytes);
@@ -48,6 +53,8 @@ class DBfieldReader {
   }
 
  private:
+  static constexpr uint32_t kMaxCount = 1 << 30;
+
   uint64_t read(DBfieldTag kind) {
     if (!next() || kind_ != kind) theStore().damaged();
     return value_;

@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "store/model/object.h"
@@ -17,9 +16,6 @@ namespace orlax {
 
 // What to do about a term that the store does not hold.
 enum class TermMode { kLookUp, kCreate };
-
-// The key of a URI in the resource index: one byte stands for its usual beginning.
-void encodeResourceKey(std::string_view uri, std::string& key);
 
 ResourceRef findResource(std::string_view uri);
 ResourceRef findOrCreateResource(std::string_view uri);
