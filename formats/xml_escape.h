@@ -14,6 +14,8 @@
 
 namespace orlax {
 
+inline constexpr std::string_view kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
+
 // Moves the first character of `text` to `xml`.
 inline void moveXmlCharacter(std::string& xml, std::string_view& text) {
   const std::string_view before = text;

@@ -1,7 +1,5 @@
 #include "formats/turtle/turtle_load.h"
 
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 
@@ -9,22 +7,16 @@
 #include "formats/turtle/turtle_interpret.h"
 #include "store/model/names.h"
 #include "store/model/store.h"
+#include "store/support/whole_file.h"
 
 namespace orlax {
 namespace {
 
 // Nothing, after a message, for a file that cannot be read to its end.
 std::optional<std::string> readSourceFile(std::string_view fileName, COutStream& messages) {
-  const std::filesystem::path path(fileName);
-  std::ifstream file(path, std::ios::binary);
-  std::string text;
-  std::error_code noSize;
-  if (const auto size = std::filesystem::file_size(path, noSize); !noSize) text.reserve(size);
-  char block[1 << 14];
-  while (file.read(block, sizeof block), file.gcount() > 0) text.append(block, file.gcount());
-  if (file.eof()) return text;
-  messages << "error in opening: " << fileName;
-  return std::nullopt;
+  std::optional<std::string> text = readWholeFile(fileName);
+  if (!text) messages << "error in opening: " << fileName;
+  return text;
 }
 
 struct TurtleDocument {

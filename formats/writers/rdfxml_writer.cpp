@@ -94,7 +94,7 @@ std::string CRDF2stream::elementName(std::string_view iri) {
 }
 
 void CRDF2stream::writeHead(COutStream& out) const {
-  out << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
+  out << kXmlDeclaration;
   if (level_ >= kEntityLevel) {
     const auto declare = [&](std::string_view prefix, std::string_view space) {
       out << "\t<!ENTITY " << prefix << " \"" << entityValue(space) << "\" >\n";

@@ -11,6 +11,8 @@ constexpr bool isAsciiDigit(int c) { return c >= '0' && c <= '9'; }
 constexpr bool isAsciiLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 constexpr char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
+constexpr std::string_view booleanText(bool value) { return value ? "true" : "false"; }
+
 // The value of a hexadecimal digit, or -1.
 constexpr int hexDigitValue(char c) {
   if (isAsciiDigit(c)) return c - '0';
