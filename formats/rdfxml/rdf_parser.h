@@ -43,7 +43,9 @@ class CRDFparser : private XmlHandler {
   XmlReader& xml() { return xml_; }
 
  protected:
-  explicit CRDFparser(RdfXmlVocabulary<R> vocabulary) : vocabulary_(std::move(vocabulary)) {}
+  explicit CRDFparser(RdfXmlVocabulary<R> vocabulary) : vocabulary_(std::move(vocabulary)) {
+    xml_.refuseUnreadEntities();
+  }
 
   virtual void addTriple(const R& subject, const R& predicate, const O& object) = 0;
   // `base` stays valid until the next call.

@@ -16,6 +16,10 @@ constexpr size_t kFileBlockSize = 4096;
 // Expat copies what it is given and counts it in an int.
 constexpr size_t kLargestBlock = size_t(16) << 20;
 
+[[noreturn]] void throwUndefinedEntity() {
+  throw XmlSyntaxError(XML_ErrorString(XML_ERROR_UNDEFINED_ENTITY));
+}
+
 }  // namespace
 
 struct XmlReader::Callbacks {
@@ -34,6 +38,7 @@ struct XmlReader::Callbacks {
 
   static void start(void* userData, const char* name, const char** pairs) {
     deliver(userData, [&](XmlReader& reader) {
+      if (reader.hasUnreadDeclarations_) reader.checkEntitiesOfStartTag();
       reader.attributes_.clear();
       for (; *pairs; pairs += 2) reader.attributes_.push_back({pairs[0], pairs[1]});
       reader.handler_.startElement(name, reader.attributes_);
@@ -59,18 +64,33 @@ struct XmlReader::Callbacks {
             [&](XmlReader& reader) { reader.handler_.processingInstruction(target, data); });
   }
 
-  // Left to itself, expat drops these two kinds of entity from the text without a word.
-  static void skippedEntity(void* userData, const char* /*name*/, int isParameterEntity) {
+  static void markup(void* userData, const char* text, int length) {
+    deliver(userData, [&](XmlReader& reader) { reader.startTag_.append(text, length); });
+  }
+
+  static void entityDeclaration(void* userData, const char* name, int isParameterEntity,
+                                const char* value, int length, const char* /*base*/,
+                                const char* /*systemId*/, const char* /*publicId*/,
+                                const char* /*notation*/) {
     if (isParameterEntity) return;
-    deliver(userData, [](XmlReader& /*reader*/) {
-      throw XmlSyntaxError(XML_ErrorString(XML_ERROR_UNDEFINED_ENTITY));
+    deliver(userData, [&](XmlReader& reader) {
+      reader.entities_.declare(name, {value, value + length});
     });
   }
 
-  // An external DTD, which has no context, is passed over.
-  static int externalEntity(XML_Parser /*parser*/, const char* context, const char* /*base*/,
+  static void skippedEntity(void* userData, const char* /*name*/, int isParameterEntity) {
+    deliver(userData, [&](XmlReader& reader) {
+      if (!isParameterEntity) throwUndefinedEntity();
+      reader.hasUnreadDeclarations_ = true;
+    });
+  }
+
+  // Only a part of the DTD, which has no context, may be passed over.
+  static int externalEntity(XML_Parser parser, const char* context, const char* /*base*/,
                             const char* /*systemId*/, const char* /*publicId*/) {
-    return context ? XML_STATUS_ERROR : XML_STATUS_OK;
+    if (context) return XML_STATUS_ERROR;
+    static_cast<XmlReader*>(XML_GetUserData(parser))->hasUnreadDeclarations_ = true;
+    return XML_STATUS_OK;
   }
 };
 
@@ -89,9 +109,24 @@ XmlReader::XmlReader(XmlHandler& handler, Names names)
   XML_SetCharacterDataHandler(parser, Callbacks::characters);
   XML_SetCommentHandler(parser, Callbacks::comment);
   XML_SetProcessingInstructionHandler(parser, Callbacks::instruction);
+}
+
+void XmlReader::refuseUnreadEntities() {
+  XML_Parser parser = parser_.get();
+  XML_SetEntityDeclHandler(parser, Callbacks::entityDeclaration);
   XML_SetSkippedEntityHandler(parser, Callbacks::skippedEntity);
   XML_SetExternalEntityRefHandler(parser, Callbacks::externalEntity);
   XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_ALWAYS);
+}
+
+// Expat reports an entity that it skips in a text, but not one that it skips in an attribute.
+void XmlReader::checkEntitiesOfStartTag() {
+  XML_Parser parser = parser_.get();
+  startTag_.clear();
+  XML_SetDefaultHandlerExpand(parser, Callbacks::markup);
+  XML_DefaultCurrent(parser);
+  XML_SetDefaultHandlerExpand(parser, nullptr);
+  if (!entities_.cover(startTag_)) throwUndefinedEntity();
 }
 
 void XmlReader::setBase(const std::string& base) {

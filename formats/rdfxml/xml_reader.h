@@ -2,7 +2,7 @@
 //
 // - A handler may throw. The exception crosses no frame of expat: it is held while the parser
 //   stops, and leaves from parse().
-// - Nothing outside the document is read, and an entity that would need it is an error.
+// - Nothing outside the document is read: no external DTD and no external entity.
 // - After any failure the reader is spent.
 #pragma once
 
@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "formats/rdfxml/declared_entities.h"
 
 struct XML_ParserStruct;
 
@@ -58,7 +60,10 @@ class XmlReader {
   XmlReader(const XmlReader&) = delete;
   XmlReader& operator=(const XmlReader&) = delete;
 
+  // These two come before the first piece.
   void setBase(const std::string& base);
+  // An entity whose text lies outside the document is a syntax error; otherwise it is left out.
+  void refuseUnreadEntities();
 
   // Only the final piece, which may be empty, shows whether the document is complete.
   // Throws XmlSyntaxError, or what the handler threw.
@@ -78,10 +83,14 @@ class XmlReader {
   };
 
   void parseBlock(std::string_view block, bool isFinal);
+  void checkEntitiesOfStartTag();
 
   XmlHandler& handler_;
   std::unique_ptr<XML_ParserStruct, ParserDeleter> parser_;
   std::vector<XmlAttribute> attributes_;
+  DeclaredEntities entities_;
+  bool hasUnreadDeclarations_ = false;
+  std::string startTag_;
   std::exception_ptr handlerFailure_;
   uint64_t failureLine_ = 0;
 };

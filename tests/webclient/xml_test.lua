@@ -31,6 +31,8 @@ cases({
     "<a1 /a1", true },
   { "text comes in pieces, trimmed", "parse_txt", '<a> "x "y" " \n \n"z&amp;""</a>',
     '<a1 [x "y" ]1 [z]1 [&]1 /a1', true },
+  { "an entity of an unread DTD is left out", "parse_txt", "<!DOCTYPE a SYSTEM 'a'><a>&nbsp;</a>",
+    "<a1 /a1", true },
   { "a bad text", "parse_txt", mismatched, "<a1 <b2", false, "Parse error at line 3 mismatched tag" },
   { "a bad file", "parse", scratch("bad", mismatched), "<a1 <b2", false,
     "Parse error at line 4\nmismatched tag" },

@@ -187,7 +187,7 @@ d </e:a>
 
   { "entities and encodings", [[!<?xml version="1.0" encoding="ISO-8859-1"?>
     <!DOCTYPE rdf:RDF SYSTEM "unread.dtd" [<!ENTITY % p "<!ENTITY e 'http://e/'>"> %p;]>
-    <rdf:Description NS rdf:about="&e;s" e:p="]] .. '\233"/>', 'e:s e:p "\195\169"' },
+    <rdf:Description NS rdf:about="&e;s" e:p="&lt;&#33;]] .. '\233"/>', 'e:s e:p "<!\195\169"' },
 
   xmlLiteral("an XML literal keeps its text", "xml:lang='fr'", ' "a" &amp; &lt;&gt;&#13;<!--c--><?p d?>',
     ' "a" &amp; &lt;&gt;&#xD;<!--c--><?p d?>'),
@@ -225,6 +225,8 @@ documents.refused = {
   { "an external entity", "!<!DOCTYPE d [<!ENTITY x SYSTEM '/etc/passwd'>]><e:T NS><e:p>&x;</e:p></e:T>",
     "Parse error at line 2\terror in processing external entity reference" },
   { "an entity of an unread DTD", "!<!DOCTYPE d SYSTEM 'unread.dtd'><e:T NS><e:p>&x;</e:p></e:T>",
+    "Parse error at line 2\tundefined entity" },
+  { "the same in an attribute", "!<!DOCTYPE d SYSTEM 'unread.dtd' [<!ENTITY y '&x;'>]><e:T NS about='&y;'/>",
     "Parse error at line 2\tundefined entity" },
 }
 
