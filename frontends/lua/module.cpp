@@ -16,11 +16,6 @@ constexpr luaL_Reg kRdfFunctions[] = {
     {"path", luaFunction<rdfPath>},
     {"pragma", luaFunction<rdfPragma>},
     {"stats", storeFunction<rdfStats>},
-    {"sparql2tableTyped", storeFunction<rdfSparql2tableTyped>},
-    {"sparql2table", storeFunction<rdfSparql2table>},
-    {"sparql", storeFunction<rdfSparql>},
-    {"sparqlTyped", storeFunction<rdfSparqlTyped>},
-    {"update", storeFunction<rdfUpdate>},
     {},
 };
 
@@ -47,7 +42,6 @@ constexpr luaL_Reg kGraphFunctions[] = {
     {"triplesTyped", storeFunction<graphTriplesTyped>},
     {"exists", storeFunction<graphExists>},
     {"infos", storeFunction<graphInfos>},
-    {"equal", storeFunction<graphEqual>},
     {"relocate", storeFunction<graphRelocate>},
     {},
 };
@@ -89,8 +83,6 @@ int openModule(lua_State* state) {
   lua_pop(state, 2);
 
   luaL_newmetatable(state, kIteratorMetatable);
-  lua_pushcfunction(state, luaFunction<collectIterator>);
-  lua_setfield(state, -2, "__gc");
   return 1;
 }
 
