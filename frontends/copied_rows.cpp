@@ -1,7 +1,6 @@
 #include "frontends/copied_rows.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 
 #include "store/model/namespace_uris.h"
@@ -36,14 +35,16 @@ void CopiedRows::addRow(std::span<const DBobject> row) {
 }
 
 void CopiedRows::addTriple(const DBtripleKey& triple) {
-  addRow(std::array{DBobject::ofResource(triple.subject), DBobject::ofResource(triple.predicate),
-                    triple.object});
+  addTriple({ResultTerm::ofStored(DBobject::ofResource(triple.subject)),
+             ResultTerm::ofStored(DBobject::ofResource(triple.predicate)),
+             ResultTerm::ofStored(triple.object)},
+            {true, true, false});
 }
 
-void CopiedRows::addTriple(const ResultTriple& triple, std::span<const bool, 3> isFromTemplate) {
-  cells_.push_back({indexOf(triple.subject), isFromTemplate[0]});
-  cells_.push_back({indexOf(triple.predicate), isFromTemplate[1]});
-  cells_.push_back({indexOf(triple.object), isFromTemplate[2]});
+void CopiedRows::addTriple(const ResultTriple& triple, std::array<bool, 3> staysPlain) {
+  cells_.push_back({indexOf(triple.subject), staysPlain[0]});
+  cells_.push_back({indexOf(triple.predicate), staysPlain[1]});
+  cells_.push_back({indexOf(triple.object), staysPlain[2]});
   columnCount_ = 3;
   ++rowCount_;
 }

@@ -5,6 +5,7 @@
 // - A stored term is loaded once, however many cells hold it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -40,8 +41,8 @@ struct CopiedTerm {
 class CopiedRows {
  public:
   struct Cell {
-    uint32_t term : 31;           // an index into terms()
-    uint32_t isFromTemplate : 1;  // a constant of a CONSTRUCT template
+    uint32_t term : 31;       // an index into terms()
+    uint32_t staysPlain : 1;  // a CONSTRUCT template's constant; a stored subject or predicate
   };
 
   // The texts are put into `arena`.
@@ -50,7 +51,7 @@ class CopiedRows {
   // Every row has the same length.
   void addRow(std::span<const DBobject> row);
   void addTriple(const DBtripleKey& triple);
-  void addTriple(const ResultTriple& triple, std::span<const bool, 3> isFromTemplate);
+  void addTriple(const ResultTriple& triple, std::array<bool, 3> staysPlain);
 
   size_t rowCount() const { return rowCount_; }
   std::span<const Cell> row(size_t index) const {

@@ -47,7 +47,7 @@ void makeTyped(lua_State* state, const CopiedTerm& term) {
 }
 
 // Replaces the plain value at the top.
-void makeTemplateConstant(lua_State* state, const CopiedTerm& term) {
+void appendType(lua_State* state, const CopiedTerm& term) {
   if (term.kind == Kind::kDateTime || term.kind == Kind::kDecimal ||
       term.kind == Kind::kOtherLiteral) {
     lua_pushfstring(state, "^^%s", typeName(term));
@@ -71,8 +71,8 @@ void pushRowTable(lua_State* state, int plainValues, const CopiedRows& rows, siz
   int column = 0;
   for (CopiedRows::Cell cell : rows.row(row)) {
     lua_rawgeti(state, plainValues, int(cell.term) + 1);
-    if (cell.isFromTemplate) {
-      makeTemplateConstant(state, rows.term(cell));
+    if (cell.staysPlain) {
+      appendType(state, rows.term(cell));
     } else if (form == ValueForm::kTyped) {
       makeTyped(state, rows.term(cell));
     }

@@ -12,8 +12,8 @@ namespace orlax {
 // its type's name and, for a string, its language tag.
 enum class ValueForm { kPlain, kTyped };
 
-// Pushes an array with an array of values for each row. A constant of a CONSTRUCT template is plain
-// in either form, and a literal's text then ends in "^^" and its type unless it is a string.
+// Pushes an array with an array of values for each row. A cell that stays plain is one value in
+// either form: if that is the text of a literal other than a string, "^^" and its type follow.
 void pushRows(LuaStack& lua, const CopiedRows& rows, ValueForm form);
 
 // Pushes the values of one row, and returns their number.

@@ -9,14 +9,10 @@ namespace orlax {
 namespace {
 
 constexpr luaL_Reg kRdfFunctions[] = {
-    {"isOpen", luaFunction<rdfIsOpen>},
-    {"open", storeFunction<rdfOpen>},
-    {"close", storeFunction<rdfClose>},
-    {"help", luaFunction<rdfHelp>},
-    {"path", luaFunction<rdfPath>},
-    {"pragma", luaFunction<rdfPragma>},
-    {"stats", storeFunction<rdfStats>},
-    {},
+    {"isOpen", luaFunction<rdfIsOpen>}, {"open", storeFunction<rdfOpen>},
+    {"close", storeFunction<rdfClose>}, {"help", luaFunction<rdfHelp>},
+    {"path", luaFunction<rdfPath>},     {"pragma", luaFunction<rdfPragma>},
+    {"stats", storeFunction<rdfStats>}, {},
 };
 
 constexpr luaL_Reg kRulesFunctions[] = {
@@ -26,24 +22,15 @@ constexpr luaL_Reg kRulesFunctions[] = {
 };
 
 constexpr luaL_Reg kGraphFunctions[] = {
-    {"import", storeFunction<graphImport>},
-    {"create", storeFunction<graphCreate>},
-    {"export", storeFunction<graphExport>},
-    {"delete", storeFunction<graphDelete>},
-    {"rename", storeFunction<graphRename>},
-    {"copy", storeFunction<graphCopy>},
-    {"clear", storeFunction<graphClear>},
-    {"list", storeFunction<graphList>},
-    {"print", storeFunction<graphPrint>},
-    {"add", storeFunction<graphAdd>},
-    {"retract", storeFunction<graphRetract>},
-    {"update", storeFunction<graphUpdate>},
-    {"triples", storeFunction<graphTriples>},
-    {"triplesTyped", storeFunction<graphTriplesTyped>},
-    {"exists", storeFunction<graphExists>},
-    {"infos", storeFunction<graphInfos>},
-    {"relocate", storeFunction<graphRelocate>},
-    {},
+    {"import", storeFunction<graphImport>},     {"create", storeFunction<graphCreate>},
+    {"export", storeFunction<graphExport>},     {"delete", storeFunction<graphDelete>},
+    {"rename", storeFunction<graphRename>},     {"copy", storeFunction<graphCopy>},
+    {"clear", storeFunction<graphClear>},       {"list", storeFunction<graphList>},
+    {"print", storeFunction<graphPrint>},       {"add", storeFunction<graphAdd>},
+    {"retract", storeFunction<graphRetract>},   {"update", storeFunction<graphUpdate>},
+    {"triples", storeFunction<graphTriples>},   {"triplesTyped", storeFunction<graphTriplesTyped>},
+    {"exists", storeFunction<graphExists>},     {"infos", storeFunction<graphInfos>},
+    {"relocate", storeFunction<graphRelocate>}, {},
 };
 
 constexpr luaL_Reg kNspaceFunctions[] = {
