@@ -33,6 +33,7 @@ void dbBtreeCursor::descend(oid_t page, uint32_t level, Predicate before) {
   for (;; --level) {
     dbReadPin pin = db_.readPage(page);
     const dbBtreeNode node(db_, pin.as<dbBtreePage>(), level == 0);
+    if (level == 0) node.prefetch();
     path_[level] = {page, node.partitionPoint(before)};
     if (level == 0) {
       pin_ = std::move(pin);

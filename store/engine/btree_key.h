@@ -9,9 +9,10 @@
 
 namespace orlax {
 
-// The eight bytes at `bytes` as a number that orders as they do.
-inline uint64_t keyWord(const char* bytes) {
-  uint64_t word;
+// The bytes at `bytes` as a number that orders as they do.
+template <class Word>
+uint64_t keyWord(const char* bytes) {
+  Word word;
   std::memcpy(&word, bytes, sizeof word);
   return __builtin_bswap64(word);
 }
@@ -21,9 +22,15 @@ inline bool keyLess(std::string_view a, std::string_view b) {
   const size_t common = std::min(a.size(), b.size());
   size_t at = 0;
   for (; at + sizeof(uint64_t) <= common; at += sizeof(uint64_t)) {
-    const uint64_t wordOfA = keyWord(a.data() + at);
-    const uint64_t wordOfB = keyWord(b.data() + at);
+    const uint64_t wordOfA = keyWord<uint64_t>(a.data() + at);
+    const uint64_t wordOfB = keyWord<uint64_t>(b.data() + at);
     if (wordOfA != wordOfB) return wordOfA < wordOfB;
+  }
+  if (at + sizeof(uint32_t) <= common) {
+    const uint64_t wordOfA = keyWord<uint32_t>(a.data() + at);
+    const uint64_t wordOfB = keyWord<uint32_t>(b.data() + at);
+    if (wordOfA != wordOfB) return wordOfA < wordOfB;
+    at += sizeof(uint32_t);
   }
   for (; at < common; ++at) {
     if (a[at] != b[at]) return static_cast<uint8_t>(a[at]) < static_cast<uint8_t>(b[at]);

@@ -37,6 +37,17 @@ class dbBtreeNode {
     return id(position);
   }
 
+  // Asks for the used parts of the page all at once. In a page that no CPU cache holds, a search
+  // would otherwise wait for memory twice at every step.
+  [[gnu::always_inline]] void prefetch() const {
+    constexpr size_t kCacheLine = 64;
+    const char* bytes = reinterpret_cast<const char*>(page_);
+    const size_t itemsEnd = offsetof(dbBtreePage, items) + keyCount_ * sizeof(dbBtreePage::Item);
+    for (size_t at = kCacheLine; at < itemsEnd; at += kCacheLine) __builtin_prefetch(bytes + at);
+    const size_t keysStart = (kPageSize - page_->size) / kCacheLine * kCacheLine;
+    for (size_t at = keysStart; at < kPageSize; at += kCacheLine) __builtin_prefetch(bytes + at);
+  }
+
   // The first position whose key is not `before`, which holds for a run of keys at the start.
   template <class Predicate>
   uint32_t partitionPoint(Predicate before) const {
