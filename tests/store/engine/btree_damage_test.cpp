@@ -79,7 +79,7 @@ TEST_F(BtreeDamage, WhatCanBeSeenIsAnErrorForEveryOperation) {
   for (const auto& [name, damage] : damages) {
     for (const auto& operation : operations) {
       damage();
-      EXPECT_EQ(errorClassOf(operation), kFileError) << name;
+      EXPECT_EQ(thrownBy(operation), kDamaged) << name;
       db.rollback();
     }
   }
@@ -88,20 +88,20 @@ TEST_F(BtreeDamage, WhatCanBeSeenIsAnErrorForEveryOperation) {
 
 TEST_F(BtreeDamage, PagesReachedTwiceEndTheWalk) {
   repeatFirstLeaf();
-  EXPECT_EQ(errorClassOf([&] { itemsOf(tree); }), kFileError);
+  EXPECT_EQ(thrownBy([&] { itemsOf(tree); }), kDamaged);
 
   repeatFirstLeaf();
-  EXPECT_EQ(errorClassOf([&] { dbBtree::purge(db, tree); }), kFileError);
+  EXPECT_EQ(thrownBy([&] { dbBtree::purge(db, tree); }), kDamaged);
 
   // One key over and over is in order where duplicates are allowed.
   repeatFirstLeaf();
   changePage(firstLeaf, [](auto& page) { page.nItems = 1; });
   changeRecord([](auto& record) { record.unique = 0; });
-  EXPECT_EQ(errorClassOf([&] { dbBtree::remove(db, tree, keyNumber(0), 2); }), kFileError);
+  EXPECT_EQ(thrownBy([&] { dbBtree::remove(db, tree, keyNumber(0), 2); }), kDamaged);
 
   changePage(root, [&](auto& page) { page.items[0].id = root; });
   changeRecord([](auto& record) { record.height = dbBtree::kMaxHeight; });
-  EXPECT_EQ(errorClassOf([&] { dbBtree::purge(db, tree); }), kFileError);
+  EXPECT_EQ(thrownBy([&] { dbBtree::purge(db, tree); }), kDamaged);
 }
 
 // A write outside a page would show in the committed pages that the pool holds beside it.
@@ -129,7 +129,7 @@ TEST_F(BtreeDamage, RandomDamageIsSurvived) {
           item = {item.id, uint16_t(random() % 4100), uint16_t(random() % 2 * item.keyOffset)};
       }
     });
-    const int error = errorClassOf([&] {
+    const std::string error = thrownBy([&] {
       for (uint32_t i = 0; i < kKeys; ++i) {
         if (round % 3 == 0) dbBtree::insert(db, tree, keyNumber(i) + "more", 1);
         if (round % 3 == 1) dbBtree::remove(db, tree, keyNumber(i * 7 % kKeys));
@@ -137,7 +137,7 @@ TEST_F(BtreeDamage, RandomDamageIsSurvived) {
       itemsOf(tree);
       dbBtree::drop(db, tree);
     });
-    ASSERT_TRUE(error == 0 || error == kFileError) << round;
+    ASSERT_TRUE(error.empty() || error == kDamaged) << round << ": " << error;
     db.rollback();
     ASSERT_TRUE(itemsOf(tree) == intact) << round;
   }

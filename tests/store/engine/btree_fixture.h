@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "store/engine/btree_iterator.h"
-#include "store/engine/database.h"
 #include "tests/harness/scratch_directory.h"
+#include "tests/store/engine/test_store.h"
 
 namespace orlax::test {
 
@@ -22,24 +22,9 @@ inline std::string numberedKey(uint32_t number, size_t length) {
   return key;
 }
 
-// The class of the engine error that `action` throws, or 0.
-template <class Action>
-int errorClassOf(Action action) {
-  try {
-    action();
-    return 0;
-  } catch (const dbException& error) {
-    return error.errClass;
-  }
-}
-
-// A store with the smallest pool and index, which grows in the smallest steps.
 class BtreeFixture : public testing::Test {
  protected:
-  BtreeFixture() {
-    db.settings = {.poolSize = 1, .quantum = 1, .initIndex = 1};
-    EXPECT_TRUE(db.open(directory.path("store")));
-  }
+  BtreeFixture() { EXPECT_TRUE(db.open(directory.path("store"))); }
 
   Items itemsOf(Tree tree, const dbKeyRange& range = {}) {
     Items items;
@@ -66,7 +51,7 @@ class BtreeFixture : public testing::Test {
   }
 
   ScratchDirectory directory;
-  dbDatabase db;
+  TestStore db;
 };
 
 }  // namespace orlax::test

@@ -43,7 +43,8 @@ TEST_F(Btree, SplitsAFullLeafInHalvesAndShrinksBackToNothing) {
   dbBtree::insert(db, tree, numberedKey(127, 24), 0);
   const std::vector<oid_t> pages = pagesOf(tree);
   ASSERT_EQ(pages.size(), 3);
-  EXPECT_EQ(dbBtreeNode(db, pageAt(pages[0]), false).key(0), numberedKey(63, 24));
+  const dbBtreePage root = pageAt(pages[0]);
+  EXPECT_EQ(dbBtreeNode(db, root, false).key(0), numberedKey(63, 24));
   EXPECT_EQ(pageAt(pages[1]).nItems, 64);
   EXPECT_EQ(pageAt(pages[2]).nItems, 64);
   EXPECT_EQ(pages[2], before[0]) << "the old page keeps the larger keys";
@@ -106,12 +107,16 @@ TEST_F(Btree, RefusesMisuseAndRollsBack) {
 
   dbBtree::insert(db, tree, longest, 1);
   EXPECT_EQ(dbBtree::find(db, tree, longest + 'x'), std::nullopt);
-  EXPECT_THAT([&] { dbBtree::insert(db, tree, longest + 'x', 1); },
-              testing::ThrowsMessage<dbException>(testing::HasSubstr("2044")));
+  EXPECT_EQ(thrownBy([&] { dbBtree::insert(db, tree, longest + 'x', 1); }),
+            "4: Index key is too long: the limit is 2044 bytes");
   EXPECT_EQ(itemsOf(tree), Items());
 
   dbBtree::insert(db, tree, "key", 1);
   EXPECT_FALSE(dbBtree::remove(db, tree, "key", 0));
+  EXPECT_THAT(
+      db.takeReports(),
+      testing::EndsWith(
+          "4: Associated object should be specified to perform remove from non-unique index"));
   EXPECT_EQ(itemsOf(tree), Items());
 }
 
