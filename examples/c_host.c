@@ -37,9 +37,9 @@ int main(void) {
   int rows, cols;
   const char* printed;
 
-  check(OrlaxDB_open(
-      "file = 'rivers.db', uri = 'http://example.org/', truncate = true,"
-      "poolSize = 4096, quantum = 2^20, initIndex = 8192"));
+  check(
+      OrlaxDB_open("file = 'rivers.db', uri = 'http://example.org/', truncate = true,"
+                   "poolSize = 4096, quantum = 2^20, initIndex = 8192"));
   check(OrlaxDB_update(PREFIX "INSERT DATA { :Main :name \"Main\" ; :length 525 ."
                               "              :Saar :name \"Saar\" ; :length 246 }"));
 

@@ -1,0 +1,18 @@
+local childProcess = require "child_process"
+local examples, cHost = ...
+
+test("the tour", function()
+  local output = childProcess(("dofile %q"):format(examples .. "/tour.lua"))
+  for _, line in ipairs {
+    "Moselle    544 km  Koblenz\n",
+    "Does the Saar flow into the Moselle?\ttrue\n",
+    "The Blies feeds: Moselle, Rhine, Saar\n",
+    "Headwaters: Blies, Main, Neckar, Reuss\n",
+    "Headwaters now: Blies, Neckar, Reuss, Tauber\n",
+  } do expectContains(output, line) end
+end)
+
+test("the C host", function()
+  expectEqual({shell(("cd '%s' && '%s'"):format(scratch "", cHost))}, {
+    '<http://example.org/rivers#Saar> "Saar" 246\n<http://example.org/rivers#Main> "Main" 525\n4 triples\n', 0})
+end)

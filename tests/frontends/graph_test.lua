@@ -1,0 +1,174 @@
+local store = require "scratch_store"
+local childProcess = require "child_process"
+local url = require("http_server").start()
+local graph, base = rdf.graph, store.base
+
+-- The graph's triples as sorted lines, without the base.
+local function content(uri)
+  local lines = {}
+  for i, triple in ipairs(graph.triples(uri)) do
+    lines[i] = table.concat(triple, " "):gsub(base, "")
+  end
+  table.sort(lines)
+  return table.concat(lines, "; ")
+end
+
+local turtle = "<http://test/a> <http://test/b> <http://test/c> ."
+local xml = [[<rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#" xmlns:t="http://test/">
+  <rdf:Description rdf:about="a"><t:b rdf:resource="c"/></rdf:Description></rdf:RDF>]]
+
+local function served(name, text)
+  scratch(name, text)
+  return url .. "/file/" .. name
+end
+
+cases({
+  {"TTL in capitals is Turtle", scratch("a.TTL", turtle)},
+  {"nt is Turtle", scratch("a.nt", turtle)},
+  {"owl is RDF/XML", scratch("a.owl", xml)},
+  {"no extension is RDF/XML", scratch("a", xml)},
+  {"the format beats the extension", scratch("b.xml", turtle), "Triples"},
+  {"Turtle from a URL", served("c.ttl", turtle)},
+  {"RDF/XML from a URL", served("c.rdf", xml)},
+}, function(file, format)
+  graph.create("g", "<old> <old> <old> .")
+  expectEqual(select("#", graph.import {uri = "g", file = file, format = format}), 0)
+  expectEqual(content "g", "a b c")
+  expectEqual(graph.infos("g").source, file)
+end)
+
+test("the options of import", function()
+  for _, file in ipairs {scratch "a.nt", scratch "a.owl"} do
+    expectContains(printed(graph.import, {uri = "g", file = file, verbose = true, ontology = true}),
+                   "SUCCESS: 1 triples inserted")
+    expectEqual(graph.infos("g").type, "ontology")
+    expectEqual(printed(graph.import, {uri = "g", file = file, verbose = 1}), "")
+  end
+  expectEqual(select("#", graph.import {uri = "g", file = scratch "a.nt", luaError = false}), 1)
+  expectContains(graph.import {uri = "g", file = "/no.rdf", luaError = false},
+                 "error parsing file: /no.rdf\nunable to open")
+  expectContains(rdf.rules.import {uri = "r", file = "/no", luaError = false}, "error parsing file: /no\n")
+end)
+
+test("each change is committed", function()
+  store.reset()
+  local function step(f, ...)
+    local result = f(...)
+    pcall(graph.add, "none", "")  -- a rollback
+    store.reopen()
+    return result
+  end
+  step(graph.create, "g", "<a> <b> 1, 2 .")
+  step(graph.add, "g", "<a> <b> 3 .")
+  step(graph.retract, "g", "<a> <b> 1 .")
+  expectEqual(content "g", "a b 2; a b 3")
+  step(graph.copy, "g", "h")
+  step(graph.update, {{"add", "g", "<x/a> <b> 4 ."}, {"retract", "h", "<a> <b> 2 ."}})
+  expectEqual(step(graph.relocate, "g", "x/", "y/"), 1)
+  step(graph.rename, "h", "i")
+  expectEqual({content "g", content "i", graph.exists "h"}, {"a b 2; a b 3; y/a b 4", "a b 3", false})
+  step(graph.delete, "i")
+  step(graph.add, "g", "[] <b> 5 .")
+  step(graph.clear, "g")
+  local info = graph.infos "g"
+  expectEqual({content "g", info.tripleCount, info.blankCount, graph.exists "i"}, {"", 0, 0, false})
+end)
+
+test("infos, list and print", function()
+  store.reset()
+  rdf.nspace.set(base .. "g#", "gee")
+  graph.import {uri = "g#", file = scratch("two.ttl", "[] <b> 1, 2 .")}
+  local list = graph.list()
+  local stamp, defaultStamp = list[base .. "g#"].timeStamp, list[base].timeStamp
+  assert(stamp:find "^%d%d%d%d%-%d%d%-%d%dT%d%d:%d%d:%d%dZ$")
+  expectEqual(list, {
+    [base] = {uri = base, source = "", tripleCount = 0, blankCount = 0, timeStamp = defaultStamp,
+              DEFAULT_GRAPH = true},
+    [base .. "g#"] = {uri = base .. "g#", source = scratch "two.ttl", tripleCount = 2, blankCount = 1,
+                      timeStamp = stamp, usualPrefix = "gee"},
+  })
+  expectEqual(graph.infos "g#", list[base .. "g#"])
+  expectEqual(select("#", graph.infos "none"), 0)
+  expectEqual(printed(graph.print),
+    "Triples  | Time Stamp           | URI     (source)\n" ..
+    "---------+----------------------+--------------------\n" ..
+    "      0  | " .. defaultStamp .. " | " .. base .. "\n" ..
+    "      2  | " .. stamp .. " | " .. base .. "g# (" .. scratch "two.ttl" .. ")\n")
+  rdf.pragma("stampAsDate", false)
+  expectEqual(os.date("!%Y-%m-%dT%H:%M:%SZ", graph.infos("g#").timeStamp), stamp)
+  rdf.pragma("stampAsDate", true)
+end)
+
+test("triplesTyped types the object only", function()
+  graph.create("g", '_:s <b> "x"@en .')
+  expectEqual(graph.triplesTyped "g", {{"_:s", base .. "b", {"x", "xsd:string", "en"}}})
+end)
+
+test("equal", function()
+  graph.create("g", "_:x <b> _:y . _:y <b> 1 .")
+  graph.create("h", "[] <b> [ <b> 1 ] .")
+  graph.create("i", "[] <b> [], 1 .")
+  expectEqual({graph.equal("g", "h"), graph.equal("g", "i")}, {true, false})
+end)
+
+cases({
+  {"export prints Turtle", nil, nil, "@prefix"},
+  {"export to nt", "out.NT", nil, "<http://test/a> <http://test/b> "},
+  {"export to ttl", "out.ttl", nil, "@prefix"},
+  {"export to owl", "out.owl", nil, "<rdf:RDF"},
+  {"export in a format", "out.nt", "XML", "<rdf:RDF"},
+}, function(name, format, part)
+  graph.create("g", turtle)
+  local text = printed(graph.export, {uri = "g", file = name and scratch(name), format = format})
+  expectContains(name and readFile(scratch(name)) or text, part)
+  assert(not name or text == "")
+end)
+
+test("compact RDF/XML", function()
+  assert(not printed(graph.export, {uri = "g", format = "xml"}):find "ENTITY")
+  expectContains(printed(graph.export, {uri = "g", format = "xml", compact = 1}), "ENTITY")
+end)
+
+test("a refused export leaves the file as it was", function()
+  local file = scratch("precious.txt", "precious")
+  expectError("unknown export format ''\nallowed format are 'xml','triples','turtle'",
+              graph.export, {uri = "g", file = file})
+  expectError("unknown graph: none", graph.export, {uri = "none", file = file, format = "xml"})
+  expectEqual(readFile(file), "precious")
+end)
+
+test("rule sets", function()
+  store.reset()
+  local file = scratch("a.rules", "<p>(?a, ?b) :- <q>(?a, ?b), not <r>(?a, ?b) .")
+  rdf.rules.import {uri = "a", file = file}
+  rdf.rules.create("b", "{ ?a <q> ?b } => { ?b <q> ?a } { ?a <q> ?b } => { ?a <p> ?b }")
+  local a, b = unpack(rdf.rules.list())
+  expectEqual(a, {uri = base .. "a", file = file, nbrules = 1, withNegation = true, timeStamp = a.timeStamp})
+  expectEqual(b, {uri = base .. "b", nbrules = 2, withNegation = false, timeStamp = b.timeStamp})
+  expectContains(printed(rdf.rules.print),
+    "     Time Stamp      |Negation|rules| URI     (source)\n" ..
+    "---------------------+--------+-----+--------------------\n" ..
+    a.timeStamp .. " | true   |   1 | " .. base .. "a (" .. file .. ")\n" ..
+    b.timeStamp .. " | false  |   2 | " .. base .. "b\n")
+
+  rdf.rules.export {uri = "a", file = scratch "out", format = "datalog"}
+  local text = readFile(scratch "out")
+  expectContains(text, "# URI = " .. base .. "a\n# fileName = " .. file .. "\n\n")
+  expectContains(text, ":-")
+  rdf.close()
+  expectContains(childProcess(([[
+    require "OrlaxStore" print = nil
+    rdf.open {file = %q, uri = "", poolSize = 64}
+    rdf.rules.export {uri = "a", format = "Datalog"}]]):format(store.file)), "=>")
+  store.reopen()
+end)
+
+test("namespaces", function()
+  expectEqual({rdf.nspace.prefix "http://n/", select("#", rdf.nspace.prefix "http://n/")}, {nil, 1})
+  rdf.nspace.set("http://n/", "one")
+  rdf.nspace.set("http://n/", "two")
+  pcall(graph.add, "none", "")  -- a rollback
+  expectEqual(rdf.nspace.prefix "http://n/", "two")
+  local list = rdf.nspace.list()
+  expectEqual({list["http://n/"], list["http://xmlns.com/foaf/0.1/"]}, {"two", "foaf"})
+end)
