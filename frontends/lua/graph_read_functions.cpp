@@ -72,6 +72,12 @@ int triples(LuaCall& call, ValueForm form) {
   return 1;
 }
 
+GraphComparison readForComparison(std::string_view firstUri, std::string_view secondUri) {
+  ReadTransaction transaction;
+  const DBgraph first = loadGraphArgument(firstUri);
+  return {first, loadGraphArgument(secondUri)};
+}
+
 }  // namespace
 
 int graphList(LuaCall& call) {
@@ -108,6 +114,12 @@ int graphInfos(LuaCall& call) {
   if (!info) return 0;
   pushInfo(call, *info);
   return 1;
+}
+
+int graphEqual(LuaCall& call) {
+  requireOpenStore();
+  const std::string_view first = call.string(1);
+  return call.results(readForComparison(first, call.string(2)).equal());
 }
 
 }  // namespace orlax

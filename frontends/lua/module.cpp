@@ -30,6 +30,7 @@ constexpr luaL_Reg kGraphFunctions[] = {
     {"retract", storeFunction<graphRetract>},   {"update", storeFunction<graphUpdate>},
     {"triples", storeFunction<graphTriples>},   {"triplesTyped", storeFunction<graphTriplesTyped>},
     {"exists", storeFunction<graphExists>},     {"infos", storeFunction<graphInfos>},
+    {"equal", storeFunction<graphEqual>},
     {"relocate", storeFunction<graphRelocate>}, {},
 };
 
