@@ -77,7 +77,8 @@ end)
 test("infos, list and print", function()
   store.reset()
   rdf.nspace.set(base .. "g#", "gee")
-  graph.import {uri = "g#", file = scratch("two.ttl", "[] <b> 1, 2 .")}
+  graph.import {uri = "f", file = scratch("two.ttl", "[] <b> 1, 2 .")}
+  graph.rename("f", "g#")
   local list = graph.list()
   local stamp, defaultStamp = list[base .. "g#"].timeStamp, list[base].timeStamp
   assert(stamp:find "^%d%d%d%d%-%d%d%-%d%dT%d%d:%d%d:%d%dZ$")
@@ -113,7 +114,7 @@ end)
 
 cases({
   {"export prints Turtle", nil, nil, "@prefix"},
-  {"export to nt", "out.NT", nil, "<http://test/a> <http://test/b> "},
+  {"export to nt", "out.NT", nil, "<http://test/c>.\n"},
   {"export to ttl", "out.ttl", nil, "@prefix"},
   {"export to owl", "out.owl", nil, "<rdf:RDF"},
   {"export in a format", "out.nt", "XML", "<rdf:RDF"},
@@ -143,17 +144,17 @@ test("rule sets", function()
   rdf.rules.import {uri = "a", file = file}
   rdf.rules.create("b", "{ ?a <q> ?b } => { ?b <q> ?a } { ?a <q> ?b } => { ?a <p> ?b }")
   local a, b = unpack(rdf.rules.list())
-  expectEqual(a, {uri = base .. "a", file = file, nbrules = 1, withNegation = true, timeStamp = a.timeStamp})
+  expectEqual(a, {uri = base .. "a", nbrules = 1, withNegation = true, timeStamp = a.timeStamp})
   expectEqual(b, {uri = base .. "b", nbrules = 2, withNegation = false, timeStamp = b.timeStamp})
   expectContains(printed(rdf.rules.print),
     "     Time Stamp      |Negation|rules| URI     (source)\n" ..
     "---------------------+--------+-----+--------------------\n" ..
-    a.timeStamp .. " | true   |   1 | " .. base .. "a (" .. file .. ")\n" ..
+    a.timeStamp .. " | true   |   1 | " .. base .. "a\n" ..
     b.timeStamp .. " | false  |   2 | " .. base .. "b\n")
 
   rdf.rules.export {uri = "a", file = scratch "out", format = "datalog"}
   local text = readFile(scratch "out")
-  expectContains(text, "# URI = " .. base .. "a\n# fileName = " .. file .. "\n\n")
+  expectContains(text, "# URI = " .. base .. "a\n# fileName = \n\n")
   expectContains(text, ":-")
   rdf.close()
   expectContains(childProcess(([[

@@ -67,7 +67,7 @@ end)
 
 test("an init file may fail, or close the store", function()
   expectEqual(select(2, pcall(store.reopen, {initFile = scratch("init.lua", "error('100%s', 0)")})), "100%s")
-  expectContains(otherThread "print(rdf.stats())", "Used")
+  expectContains(otherThread "print(rdf.stats())", "USED")
   store.reopen {initFile = scratch("init.lua", "rdf.close()")}
   expectEqual(otherThread "rdf.close() print(rdf.isOpen())", "false\n")
 end)
