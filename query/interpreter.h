@@ -6,53 +6,48 @@
 // - Rows hold ids: they mean what they meant for as long as the store does not change.
 #pragma once
 
-#include <array>
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string_view>
 
-#include "formats/writers/result_writers.h"
-#include "query/syntax/query_form.h"
-#include "store/model/object.h"
+#include "query/compile/program.h"
+#include "query/compile/triple_deriver.h"
+#include "query/syntax/query.h"
+#include "query/vm/result_graph.h"
+#include "query/vm/result_rows.h"
 #include "store/support/out_stream.h"
 
 namespace orlax {
 
-// A triple of a CONSTRUCT's or DESCRIBE's result. A blank node that the template makes is a term
-// of the kind kBlank, whose label is that of no stored node in the result.
-struct ConstructedTriple : ResultTriple {
-  // For subject, predicate and object: whether the template spells the term out.
-  std::array<bool, 3> isConstant;
-};
-
 class CSPARQLinterpret {
  public:
   // `messages` is written by execute() only, and need not outlive it.
-  explicit CSPARQLinterpret(COutStream* messages);
+  explicit CSPARQLinterpret(COutStream* messages) : messages_(*messages) {}
 
   // Makes execute() write the program to the messages in place of running it.
-  void setExplain(bool explain);
+  void setExplain(bool explain) { explain_ = explain; }
 
   // False when the query is at fault; the messages then say why. Errors of the store pass through.
   // The query's base starts as the store's base URI.
   bool execute(std::string_view text);
 
-  QueryForm form() const;
-  Duplicates duplicates() const;
+  QueryForm form() const { return query_.form; }
+  Duplicates duplicates() const { return query_.duplicates; }
   bool isOrdered() const;
-  bool askAnswer() const;
+  bool askAnswer() const { return askAnswer_; }
 
   // The columns of a DESCRIBE are "subject", "predicate" and "object".
   size_t columnCount() const;
   std::string_view columnName(size_t column) const;
 
   // The rows in their final order, cut by OFFSET and LIMIT; an unbound cell is empty().
-  size_t rowCount() const;
-  std::span<const DBobject> row(size_t index) const;
+  size_t rowCount() const { return rows_.count(); }
+  std::span<const DBobject> row(size_t index) const { return rows_[index]; }
 
-  // The triples of a CONSTRUCT or DESCRIBE, without those that have an unbound or ill-placed term.
-  // `position` starts at 0 and is advanced; null at the end. Valid until the next call.
-  const ConstructedTriple* nextTriple(size_t& position);
+  // The triples of a CONSTRUCT or DESCRIBE; see ResultGraph.
+  const ConstructedTriple* nextTriple(size_t& position) { return graph().nextTriple(position); }
 
   // The plain listing of the rows or triples; nothing for ASK.
   void writeResultsText(COutStream& out);
@@ -60,6 +55,24 @@ class CSPARQLinterpret {
   // The triples as a whole document. What the format cannot hold throws std::runtime_error.
   void writeResultsTurtle(COutStream& out);
   void writeResultsRdfXml(COutStream& out);
+
+ protected:
+  // Sets the base and does the work of a request. False when that throws, after the reason has been
+  // written to the messages; errors of the store pass through.
+  bool attempt(const std::function<void()>& work);
+
+  COutStream& messages_;
+  bool explain_ = false;
+  Query query_;
+
+ private:
+  void run(const Program& program, TripleDeriver* deriver);
+  ResultGraph& graph();
+  ResultTriples triples();
+
+  ResultRows rows_;
+  bool askAnswer_ = false;
+  std::optional<ResultGraph> graph_;
 };
 
 }  // namespace orlax

@@ -8,6 +8,7 @@ namespace orlax {
 inline constexpr std::string_view kRdfNamespace = "http://www.w3.org/1999/02/22-rdf-syntax-ns#";
 inline constexpr std::string_view kRdfsNamespace = "http://www.w3.org/2000/01/rdf-schema#";
 inline constexpr std::string_view kXsdNamespace = "http://www.w3.org/2001/XMLSchema#";
+inline constexpr std::string_view kXsdDecimal = "http://www.w3.org/2001/XMLSchema#decimal";
 
 struct UsualPrefix {
   std::string_view prefix, uri;

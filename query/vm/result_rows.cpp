@@ -1,0 +1,64 @@
+#include "query/vm/result_rows.h"
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+namespace orlax {
+namespace {
+
+// A key of the ordered set; the cells follow it.
+struct resultRow_t {
+  DBobject* cells() { return reinterpret_cast<DBobject*>(this + 1); }
+
+  uint32_t size;
+  uint32_t padding = 0;
+};
+
+void buildRow(DBobject* cells, std::span<const DBobject> terms, std::span<const uint32_t> columns) {
+  for (uint32_t column : columns) *cells++ = terms[column];
+}
+
+}  // namespace
+
+DBobject* ResultRows::newRow() {
+  auto* cells = static_cast<DBobject*>(cells_.alloc(width_ * sizeof(DBobject)));
+  rows_.push() = cells;
+  return cells;
+}
+
+void ResultRows::insertRow(std::span<const DBobject> terms, std::span<const uint32_t> columns) {
+  width_ = columns.size();
+  buildRow(newRow(), terms, columns);
+}
+
+void ResultRows::insertDistinct(std::span<const DBobject> terms,
+                                std::span<const uint32_t> columns) {
+  width_ = columns.size();
+  auto size = uint32_t(sizeof(resultRow_t) + width_ * sizeof(DBobject));
+  ThreadBlock<void> block(threadAllocator::alloc(nullptr, size));
+  buildRow((new (block.get()) resultRow_t{size})->cells(), terms, columns);
+  orderedSet_.findOrInsert(std::move(block));
+}
+
+void ResultRows::moveSetToRows() {
+  for (const CAvlTree::Node* node = orderedSet_.first(); node; node = CAvlTree::next(node)) {
+    std::copy_n(static_cast<resultRow_t*>(node->key)->cells(), width_, newRow());
+  }
+  orderedSet_.clear();
+}
+
+void ResultRows::select(std::span<const uint32_t> indexes) {
+  std::vector<const DBobject*> all(rows_.begin(), rows_.end());
+  rows_.resize(indexes.size());
+  for (size_t i = 0; i < indexes.size(); ++i) rows_[i] = all[indexes[i]];
+}
+
+void ResultRows::applyOffsetLimit(size_t offset, size_t limit) {
+  offset = std::min(offset, count());
+  size_t kept = std::min(limit, count() - offset);
+  if (offset > 0) std::copy_n(rows_.begin() + offset, kept, rows_.begin());
+  rows_.resize(kept);
+}
+
+}  // namespace orlax
