@@ -10,6 +10,7 @@ namespace orlax {
 namespace {
 
 using enum TurtleToken;
+using namespace std::string_view_literals;
 
 constexpr uint8_t kBlank = 1, kDigit = 2, kNameStart = 4, kNamePart = 8;
 
@@ -92,7 +93,7 @@ void TurtleLexer::nextTurtleToken() {
     token_ = scan();
   } else {
     token_ = std::exchange(nulFollows_, false) ? kOther : kEnd;
-    text_ = {"", 1};
+    text_ = "\0"sv;
   }
 }
 
