@@ -14,7 +14,7 @@ namespace orlax {
 namespace {
 
 // Some seconds of work.
-constexpr uint64_t kSearchSteps = 1'000'000'000;
+constexpr int64_t kSearchSteps = 1'000'000'000;
 
 // Numbers values in the order of their first use.
 template <class Value>
@@ -128,8 +128,8 @@ GraphComparison::GraphComparison(GraphComparison&&) noexcept = default;
 GraphComparison::~GraphComparison() = default;
 
 bool GraphComparison::equal() const {
-  SearchBudget budget(kSearchSteps);
-  return blankParts_ && halvesAreIsomorphic(blankParts_->both, blankParts_->firstCount, budget);
+  return blankParts_ &&
+         halvesAreIsomorphic(blankParts_->both, blankParts_->firstCount, kSearchSteps);
 }
 
 }  // namespace orlax

@@ -3,13 +3,6 @@
 #include "store/support/error_text.h"
 
 namespace orlax {
-namespace {
-
-bool isComplete(const DBtripleKey& triple) {
-  return triple.subject && triple.predicate && (triple.object.oid || triple.object.isNative());
-}
-
-}  // namespace
 
 bool containsTriple(const DBgraph& graph, const DBtripleKey& triple) {
   return dbBtree::find(theStore(), graph.spoIndex, recordBytes(triple)).has_value();

@@ -45,6 +45,11 @@ class RotatedKey {
   TripleOrder order_;
 };
 
+// True of every stored triple.
+inline bool isComplete(const DBtripleKey& triple) {
+  return triple.subject && triple.predicate && (triple.object.oid || triple.object.isNative());
+}
+
 // The triple of a key found in the index of that order.
 inline DBtripleKey tripleOfKey(TripleOrder order, std::string_view key) {
   if (key.size() != RotatedKey::kSize) theStore().damaged();
@@ -53,6 +58,7 @@ inline DBtripleKey tripleOfKey(TripleOrder order, std::string_view key) {
   size_t first = size_t(order);
   std::memcpy(terms + first, key.data(), RotatedKey::kSize - first);
   std::memcpy(terms, key.data() + RotatedKey::kSize - first, first);
+  if (!isComplete(triple)) theStore().damaged();
   return triple;
 }
 

@@ -25,17 +25,16 @@ void matcherError(const std::string& message) {
   throw std::runtime_error(message);
 }
 
-NodeId ARGEdit::insertNode(Attribute attribute) {
+void ARGEdit::insertNode(Attribute attribute) {
   attributes_.push_back(attribute);
   successors_.emplace_back();
-  return NodeId(attributes_.size() - 1);
 }
 
 void ARGEdit::insertEdge(NodeId from, NodeId to, Attribute attribute) {
-  if (from >= attributes_.size()) badParameter(1, from);
+  if (from >= nodeCount()) badParameter(1, from);
   std::vector<Neighbor>& successors = successors_[from];
   auto place = placeOf(to, successors);
-  if (to >= attributes_.size() || (place != successors.end() && place->node == to)) {
+  if (to >= nodeCount() || (place != successors.end() && place->node == to)) {
     badParameter(2, to);
   }
   successors.insert(place, {to, attribute});
@@ -47,6 +46,7 @@ ARGraph_impl::ARGraph_impl(ARGEdit edit)
       predecessors_(attributes_.size()) {
   for (NodeId from = 0; from < nodeCount(); ++from) {
     for (Neighbor to : successors_[from]) predecessors_[to.node].push_back({from, to.attribute});
+    edgeCount_ += successors_[from].size();
   }
 }
 

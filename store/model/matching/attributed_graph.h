@@ -27,7 +27,8 @@ struct Neighbor {
 // A graph under construction.
 class ARGEdit {
  public:
-  NodeId insertNode(Attribute attribute);
+  NodeId nodeCount() const { return NodeId(attributes_.size()); }
+  void insertNode(Attribute attribute);
 
   // An unknown node, or an edge that is there already, is a matcherError.
   void insertEdge(NodeId from, NodeId to, Attribute attribute);
@@ -45,6 +46,7 @@ class ARGraph_impl {
   explicit ARGraph_impl(ARGEdit edit);
 
   NodeId nodeCount() const { return NodeId(attributes_.size()); }
+  size_t edgeCount() const { return edgeCount_; }
   Attribute attribute(NodeId node) const { return attributes_[node]; }
 
   // Both in ascending order.
@@ -64,6 +66,7 @@ class ARGraph_impl {
  private:
   std::vector<Attribute> attributes_;
   std::vector<std::vector<Neighbor>> successors_, predecessors_;
+  size_t edgeCount_ = 0;
 };
 
 }  // namespace orlax

@@ -6,9 +6,19 @@
 #include <vector>
 
 #include "store/model/matching/color_refinement.h"
+#include "store/model/matching/components.h"
+#include "store/model/matching/match_graphs.h"
 
 namespace orlax {
 namespace {
+
+// For each node and edge: what a colouring costs, and so what a search may cost in its place.
+constexpr int64_t kStepsPerElement = 64;
+
+// Bounds the recursion, whose every level pins one node.
+constexpr int kMaxPins = 64;
+
+constexpr Attribute kPinned = UINT32_MAX;  // no colour is this high
 
 // How many nodes have each colour.
 std::vector<uint32_t> countColors(std::span<const Attribute> colors, size_t colorCount) {
@@ -17,120 +27,99 @@ std::vector<uint32_t> countColors(std::span<const Attribute> colors, size_t colo
   return counts;
 }
 
-// The graph with colours for attributes, and without the edges by which a node reaches all nodes
-// of some colour in its half. That cuts loose, above all, every node whose colour is unique.
-ARGraph_impl withoutImpliedEdges(const ARGraph_impl& both, const std::vector<Attribute>& colors,
-                                 const std::vector<uint32_t>& countsInHalf) {
-  ARGEdit edit;
-  for (Attribute color : colors) edit.insertNode(color);
-  for (NodeId node = 0; node < both.nodeCount(); ++node) {
-    std::map<std::pair<Attribute, Attribute>, uint32_t> reached;
-    for (Neighbor next : both.successors(node)) ++reached[{next.attribute, colors[next.node]}];
-    for (Neighbor next : both.successors(node)) {
-      Attribute color = colors[next.node];
-      if (reached[{next.attribute, color}] == countsInHalf[color]) continue;
-      edit.insertEdge(node, next.node, next.attribute);
-    }
-  }
-  return ARGraph_impl(std::move(edit));
-}
-
-// The nodes that go when those with at most one edge are taken away, again and again.
-std::vector<bool> findTreeNodes(const ARGraph_impl& graph) {
-  std::vector<bool> inTree(graph.nodeCount());
-  std::vector<size_t> degrees(graph.nodeCount());
-  std::vector<NodeId> leaves;
-  auto check = [&](NodeId node) {
-    if (inTree[node] || degrees[node] > 1) return;
-    inTree[node] = true;
-    leaves.push_back(node);
-  };
+// The first node of the rarest attribute; among attributes as rare, of the lowest.
+NodeId rarestNode(const ARGraph_impl& graph) {
+  std::map<Attribute, std::vector<NodeId>> nodesOf;
   for (NodeId node = 0; node < graph.nodeCount(); ++node) {
-    degrees[node] = graph.degree(node);
-    check(node);
+    nodesOf[graph.attribute(node)].push_back(node);
   }
-  while (!leaves.empty()) {
-    NodeId leaf = leaves.back();
-    leaves.pop_back();
-    graph.forEachNeighbor(leaf, [&](NodeId neighbor) {
-      --degrees[neighbor];
-      check(neighbor);
-    });
-  }
-  return inTree;
+  auto isRarer = [](const auto& a, const auto& b) { return a.second.size() < b.second.size(); };
+  return std::min_element(nodesOf.begin(), nodesOf.end(), isRarer)->second.front();
 }
 
-// The connected component of `start` among the nodes not yet taken, as a graph of its own.
-ARGraph_impl takeComponent(const ARGraph_impl& graph, NodeId start, std::vector<bool>& taken) {
-  std::vector<NodeId> nodes = {start};
-  taken[start] = true;
-  for (size_t i = 0; i < nodes.size(); ++i) {
-    graph.forEachNeighbor(nodes[i], [&](NodeId neighbor) {
-      if (!taken[neighbor]) nodes.push_back(neighbor);
-      taken[neighbor] = true;
-    });
+// Appends the graph to `edit`, with an attribute of its own for one node.
+void appendPinned(ARGEdit& edit, const ARGraph_impl& graph, NodeId pinned) {
+  NodeId first = edit.nodeCount();
+  for (NodeId node = 0; node < graph.nodeCount(); ++node) {
+    edit.insertNode(node == pinned ? kPinned : graph.attribute(node));
   }
-  std::sort(nodes.begin(), nodes.end());
-  ARGEdit edit;
-  for (NodeId node : nodes) edit.insertNode(graph.attribute(node));
-  for (NodeId from = 0; from < nodes.size(); ++from) {
-    for (Neighbor next : graph.successors(nodes[from])) {
-      auto to = std::lower_bound(nodes.begin(), nodes.end(), next.node);
-      if (to == nodes.end() || *to != next.node) continue;
-      edit.insertEdge(from, NodeId(to - nodes.begin()), next.attribute);
+  for (NodeId node = 0; node < graph.nodeCount(); ++node) {
+    for (Neighbor next : graph.successors(node)) {
+      edit.insertEdge(first + node, first + next.node, next.attribute);
     }
   }
-  return ARGraph_impl(std::move(edit));
 }
 
-// Counts components by their shape.
-class ShapeCounts {
+class Matcher {
  public:
-  explicit ShapeCounts(SearchBudget& budget) : budget_(budget) {}
+  explicit Matcher(int64_t steps) : stepsLeft_(steps) {}
 
-  // Starts at 0 for a shape not seen before.
-  int64_t& operator[](ARGraph_impl component) {
-    Attribute lowestColor = component.attribute(0);
-    for (NodeId node = 1; node < component.nodeCount(); ++node) {
-      lowestColor = std::min(lowestColor, component.attribute(node));
+  bool halvesMatch(const ARGraph_impl& both, NodeId firstCount, int pins) {
+    std::vector<Attribute> colors = refineColors(both);
+    std::vector<uint32_t> counts = countColors(std::span(colors).first(firstCount), colors.size());
+    if (counts != countColors(std::span(colors).subspan(firstCount), colors.size())) return false;
+
+    // The colours leave both halves as many nodes, so if every component of the second finds one of
+    // the first to pair with, none is left over.
+    std::map<std::pair<Attribute, NodeId>, std::vector<Shape>> shapes;
+    std::vector<Component> components = unsettledComponents(both, colors, counts);
+    for (const Component& component : components) {
+      const ARGraph_impl& graph = component.graph;
+      auto& similar = shapes[{graph.attribute(rarestNode(graph)), graph.nodeCount()}];
+      Shape& shape = shapeOf(graph, similar, pins);
+      shape.unpaired += component.someNode < firstCount ? 1 : -1;
+      if (shape.unpaired < 0) return false;
     }
-    std::vector<Shape>& similar = shapes_[{lowestColor, component.nodeCount()}];
-    for (Shape& shape : similar) {
-      if (matchGraphs(shape.example, component, budget_)) return shape.count;
-    }
-    similar.push_back({std::move(component)});
-    return similar.back().count;
+    return true;
   }
 
  private:
+  // Components that are isomorphic.
   struct Shape {
-    ARGraph_impl example;
-    int64_t count = 0;
+    const ARGraph_impl* example;
+    int64_t unpaired = 0;
   };
 
-  SearchBudget& budget_;
-  std::map<std::pair<Attribute, NodeId>, std::vector<Shape>> shapes_;  // by lowest colour and size
+  Shape& shapeOf(const ARGraph_impl& component, std::vector<Shape>& known, int pins) {
+    for (Shape& shape : known) {
+      if (componentsMatch(*shape.example, component, pins)) return shape;
+    }
+    known.push_back({&component});
+    return known.back();
+  }
+
+  bool componentsMatch(const ARGraph_impl& first, const ARGraph_impl& second, int pins) {
+    int64_t cost = kStepsPerElement * int64_t(first.nodeCount() + first.edgeCount());
+    spend(cost);
+    if (std::optional<bool> answer = matchGraphs(first, second, cost)) return *answer;
+
+    if (pins == kMaxPins) giveUp();
+    NodeId pinned = rarestNode(first);
+    for (NodeId partner = 0; partner < second.nodeCount(); ++partner) {
+      if (second.attribute(partner) != first.attribute(pinned)) continue;
+      spend(cost);
+      ARGEdit both;
+      appendPinned(both, first, pinned);
+      appendPinned(both, second, partner);
+      if (halvesMatch(ARGraph_impl(std::move(both)), first.nodeCount(), pins + 1)) return true;
+    }
+    return false;
+  }
+
+  void spend(int64_t steps) {
+    stepsLeft_ -= steps;
+    if (stepsLeft_ < 0) giveUp();
+  }
+
+  [[noreturn]] static void giveUp() { matcherError("graphs are too complex to compare"); }
+
+  int64_t stepsLeft_;
 };
 
 }  // namespace
 
-bool halvesAreIsomorphic(const ARGraph_impl& both, NodeId firstCount, SearchBudget& budget) {
-  std::vector<Attribute> colors = refineColors(both);
-  std::vector<uint32_t> counts = countColors(std::span(colors).first(firstCount), colors.size());
-  if (counts != countColors(std::span(colors).subspan(firstCount), colors.size())) return false;
-
-  ARGraph_impl rest = withoutImpliedEdges(both, colors, counts);
-  std::vector<bool> taken = findTreeNodes(rest);
-  // The colours leave both halves as many nodes, so if every component of the second finds one of
-  // the first to pair with, none is left over.
-  ShapeCounts unpaired(budget);
-  for (NodeId node = 0; node < rest.nodeCount(); ++node) {
-    if (taken[node]) continue;
-    int64_t& count = unpaired[takeComponent(rest, node, taken)];
-    count += node < firstCount ? 1 : -1;
-    if (count < 0) return false;
-  }
-  return true;
+bool halvesAreIsomorphic(const ARGraph_impl& both, NodeId firstCount, int64_t steps) {
+  return Matcher(steps).halvesMatch(both, firstCount, 0);
 }
 
 }  // namespace orlax

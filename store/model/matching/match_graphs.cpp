@@ -46,13 +46,13 @@ NodeId nextCandidate(Level& level, const ARGraph_impl& second, const VF2State& s
 
 }  // namespace
 
-bool matchGraphs(const ARGraph_impl& first, const ARGraph_impl& second, SearchBudget& budget) {
+std::optional<bool> matchGraphs(const ARGraph_impl& first, const ARGraph_impl& second,
+                                int64_t steps) {
   if (first.nodeCount() != second.nodeCount()) return false;
-  budget.spend(first.nodeCount());
   std::vector<Level> levels = planLevels(first);
   VF2State state(first, second);
   for (size_t depth = 0; depth < levels.size();) {
-    budget.spend(1);
+    if (--steps < 0) return std::nullopt;
     Level& level = levels[depth];
     NodeId candidate = nextCandidate(level, second, state);
     if (candidate == kNoNode) {
@@ -60,7 +60,7 @@ bool matchGraphs(const ARGraph_impl& first, const ARGraph_impl& second, SearchBu
       level.tried = 0;
       state.undoPair(levels[--depth].node);
     } else if (state.isCandidate(level.node, candidate)) {
-      budget.spend(first.degree(level.node));
+      steps -= int64_t(first.degree(level.node));
       if (!state.isFeasiblePair(level.node, candidate)) continue;
       state.addPair(level.node, candidate);
       ++depth;
