@@ -124,15 +124,14 @@ const dbRange* dbSpaceAllocator::reservedOverlap(dbRange range) const {
 }
 
 // The request takes the free quanta at the end of the bitmap and goes on past it; the new bitmap
-// pages come right behind.
+// pages come right behind. Those quanta are never reserved ones: while any are, only single pages
+// are asked for, and then freeAtEnd is 0.
 dbRange dbSpaceAllocator::grow(uint32_t size, uint32_t freeAtEnd) {
   uint64_t count = bitmapPagesFor(std::max(extensionQuantum_, size));
   if (bitmapPages() + count > kMaxBitmapPages) count = bitmapPagesFor(size);
   if (bitmapPages() + count > kMaxBitmapPages) errors_.outOfSpace();
 
-  offs_t covered = bitmapPages() * kBitmapPageSpan;
-  dbRange tail{covered - freeAtEnd * kQuantumSize, freeAtEnd * kQuantumSize};
-  offs_t position = reservedOverlap(tail) ? covered : tail.position;
+  offs_t position = bitmapPages() * kBitmapPageSpan - freeAtEnd * kQuantumSize;
   uint64_t pagesAt = roundUp(uint64_t{position} + size, kPageSize);
   if (pagesAt + count * kPageSize > kMaxStoreSize) errors_.outOfSpace();
 

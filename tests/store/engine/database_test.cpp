@@ -155,7 +155,7 @@ TEST_F(Transaction, APinThatOutlivesARollbackChangesNothing) {
   EXPECT_EQ(db.readPage(page).as<int>(), 0);
 }
 
-TEST_F(Transaction, ACommitCostsTwoFlushesAndNothingElseCostsAny) {
+TEST_F(Transaction, ACommitCostsTwoFlushesAndTheFirstChangeOneMore) {
   for (int i = 0; i < 20'000; ++i) db.addSized(8);
   db.close();
   EXPECT_EQ(callsOf([&] {
@@ -177,6 +177,11 @@ TEST_F(Transaction, ACommitCostsTwoFlushesAndNothingElseCostsAny) {
   }
   EXPECT_EQ(db.generation(), generation);
   EXPECT_NE(db.version(), version);
+
+  // A process that died may have left a header that says "dirty" but is not yet durable.
+  TestStore successor;
+  ASSERT_TRUE(successor.open(disk.file()));
+  EXPECT_EQ(callsOf([&] { successor.add("flushes it"); }), "h|");
 }
 
 }  // namespace
