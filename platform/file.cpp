@@ -25,6 +25,14 @@ FileResult resultOf(Call call) {
   return uninterrupted(call) < 0 ? errno : kFileOk;
 }
 
+// In a process that has closed its standard streams, their output would otherwise land in the file.
+int aboveStandardStreams(int descriptor) {
+  if (descriptor < 0 || descriptor > STDERR_FILENO) return descriptor;
+  int moved = fcntl(descriptor, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  ::close(descriptor);
+  return moved;
+}
+
 // Answers whether that changed anything.
 bool setDirect(int descriptor, bool direct) {
   int flags = fcntl(descriptor, F_GETFL);
@@ -72,7 +80,7 @@ FileResult File::open(const std::string& path, FileMode mode) {
   if (path.find('\0') != std::string::npos) return EINVAL;
   int flags = O_CLOEXEC | (mode.readOnly ? O_RDONLY : O_RDWR | O_CREAT);
   if (mode.writeThrough) flags |= O_DSYNC;
-  descriptor_ = uninterrupted([&] { return ::open(path.c_str(), flags, 0666); });
+  descriptor_ = aboveStandardStreams(uninterrupted([&] { return ::open(path.c_str(), flags, 0666); }));
   if (descriptor_ < 0) return errno;
 
   int lock = LOCK_NB | (mode.readOnly ? LOCK_SH : LOCK_EX);

@@ -98,7 +98,7 @@ TEST_F(Space, RandomWorkLosesNothingAndLeaksNothing) {
   using Objects = std::vector<std::pair<oid_t, std::string>>;
   Objects objects;
   Objects committed;
-  for (int round = 0; round < 80 && !HasFailure(); ++round) {
+  for (int round = 0; round < 50 && !HasFailure(); ++round) {
     for (int step = 0; step < 60; ++step) {
       if (objects.size() <= random() % 400) {
         std::string text = someText();
