@@ -80,7 +80,8 @@ FileResult File::open(const std::string& path, FileMode mode) {
   if (path.find('\0') != std::string::npos) return EINVAL;
   int flags = O_CLOEXEC | (mode.readOnly ? O_RDONLY : O_RDWR | O_CREAT);
   if (mode.writeThrough) flags |= O_DSYNC;
-  descriptor_ = aboveStandardStreams(uninterrupted([&] { return ::open(path.c_str(), flags, 0666); }));
+  descriptor_ =
+      aboveStandardStreams(uninterrupted([&] { return ::open(path.c_str(), flags, 0666); }));
   if (descriptor_ < 0) return errno;
 
   int lock = LOCK_NB | (mode.readOnly ? LOCK_SH : LOCK_EX);

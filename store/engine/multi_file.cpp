@@ -12,11 +12,12 @@ FileResult dbMultiFile::open(const std::vector<dbSegmentDescription>& segments,
                 .sequential = (attributes & kSequential) != 0,
                 .noBuffering = (attributes & kNoBuffering) != 0,
                 .writeThrough = (attributes & kWriteThrough) != 0};
-  for (auto described = segments.rbegin(); described != segments.rend(); ++described) {
+  for (size_t left = segments.size(); left > 0; --left) {
+    const dbSegmentDescription& described = segments[left - 1];
     dbFileSegment& segment = segments_.emplace_front();
-    segment.size = uint64_t{described->pages} * kPageSize;
-    segment.offset = described->offset;
-    if (FileResult result = segment.file.open(described->name, mode)) return result;
+    segment.size = uint64_t{described.pages} * kPageSize;
+    segment.offset = described.offset;
+    if (FileResult result = segment.file.open(described.name, mode)) return result;
   }
   if (mode.readOnly || !(attributes & kTruncate)) return kFileOk;
   // The header goes first, so that no crash leaves one that names what is gone.
@@ -65,8 +66,8 @@ FileResult dbMultiFile::read(offs_t position, void* buffer, uint32_t length) {
 }
 
 FileResult dbMultiFile::flush() {
-  for (auto segment = segments_.rbegin(); segment != segments_.rend(); ++segment) {
-    if (FileResult result = segment->file.flush()) return result;
+  for (dbFileSegment& segment : segments_) {
+    if (FileResult result = segment.file.flush()) return result;
   }
   return kFileOk;
 }
