@@ -12,33 +12,42 @@ constexpr luaL_Reg kRdfFunctions[] = {
     {"isOpen", luaFunction<rdfIsOpen>}, {"open", storeFunction<rdfOpen>},
     {"close", storeFunction<rdfClose>}, {"help", luaFunction<rdfHelp>},
     {"path", luaFunction<rdfPath>},     {"pragma", luaFunction<rdfPragma>},
-    {"stats", storeFunction<rdfStats>}, {},
+    {"stats", storeFunction<rdfStats>}, {nullptr, nullptr},
 };
 
 constexpr luaL_Reg kRulesFunctions[] = {
     {"import", storeFunction<rulesImport>}, {"create", storeFunction<rulesCreate>},
     {"export", storeFunction<rulesExport>}, {"list", storeFunction<rulesList>},
-    {"print", storeFunction<rulesPrint>},   {},
+    {"print", storeFunction<rulesPrint>},   {nullptr, nullptr},
 };
 
 constexpr luaL_Reg kGraphFunctions[] = {
-    {"import", storeFunction<graphImport>},     {"create", storeFunction<graphCreate>},
-    {"export", storeFunction<graphExport>},     {"delete", storeFunction<graphDelete>},
-    {"rename", storeFunction<graphRename>},     {"copy", storeFunction<graphCopy>},
-    {"clear", storeFunction<graphClear>},       {"list", storeFunction<graphList>},
-    {"print", storeFunction<graphPrint>},       {"add", storeFunction<graphAdd>},
-    {"retract", storeFunction<graphRetract>},   {"update", storeFunction<graphUpdate>},
-    {"triples", storeFunction<graphTriples>},   {"triplesTyped", storeFunction<graphTriplesTyped>},
-    {"exists", storeFunction<graphExists>},     {"infos", storeFunction<graphInfos>},
+    {"import", storeFunction<graphImport>},
+    {"create", storeFunction<graphCreate>},
+    {"export", storeFunction<graphExport>},
+    {"delete", storeFunction<graphDelete>},
+    {"rename", storeFunction<graphRename>},
+    {"copy", storeFunction<graphCopy>},
+    {"clear", storeFunction<graphClear>},
+    {"list", storeFunction<graphList>},
+    {"print", storeFunction<graphPrint>},
+    {"add", storeFunction<graphAdd>},
+    {"retract", storeFunction<graphRetract>},
+    {"update", storeFunction<graphUpdate>},
+    {"triples", storeFunction<graphTriples>},
+    {"triplesTyped", storeFunction<graphTriplesTyped>},
+    {"exists", storeFunction<graphExists>},
+    {"infos", storeFunction<graphInfos>},
     {"equal", storeFunction<graphEqual>},
-    {"relocate", storeFunction<graphRelocate>}, {},
+    {"relocate", storeFunction<graphRelocate>},
+    {nullptr, nullptr},
 };
 
 constexpr luaL_Reg kNspaceFunctions[] = {
     {"prefix", storeFunction<nspacePrefix>},
     {"set", storeFunction<nspaceSet>},
     {"list", storeFunction<nspaceList>},
-    {},
+    {nullptr, nullptr},
 };
 
 void addSubTable(lua_State* state, const char* name, const luaL_Reg* functions) {
