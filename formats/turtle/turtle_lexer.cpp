@@ -76,8 +76,6 @@ std::string turtleTokenName(TurtleToken token) {
   return byteName(kPunctuation[size_t(token) - size_t(kDot)]);
 }
 
-bool isTurtleNameCharacter(char c) { return is(c, kNamePart); }
-
 TurtleLexer::TurtleLexer(std::string_view source) {
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (source.starts_with(kByteOrderMark)) source.remove_prefix(kByteOrderMark.size());

@@ -47,9 +47,6 @@ enum class TurtleToken : uint8_t {
 // As messages name a token of any kind but kOther.
 std::string turtleTokenName(TurtleToken token);
 
-// The characters that may follow the first one of a name.
-bool isTurtleNameCharacter(char c);
-
 class TurtleLexer {
  public:
   // A byte order mark is skipped. A NUL byte, wherever it stands, is the last token.
