@@ -49,6 +49,27 @@ const char* runInThreadState(const std::string& chunk) {
   return nullptr;
 }
 
+const char* runQuery(std::string_view text, OrlaxDBcell** cells, int* rowCount, int* columnCount) {
+  CResultArena& arena = dbThreadContext::current().arena;
+  CopiedRows rows(arena);
+  size_t columns = 0;
+  {
+    COutStream messages;
+    ReadTransaction transaction;
+    CSPARQLinterpret query(&messages);
+    if (!query.execute(text)) return keepMessage(messages.view());
+    arena.reset();
+    columns = query.columnCount();
+    if (query.form() == QueryForm::kSelect || query.form() == QueryForm::kDescribe) {
+      copyRows(query, rows);
+    }
+  }
+  *cells = makeResultCells(rows, arena);
+  *rowCount = int(rows.rowCount());
+  *columnCount = int(columns);
+  return nullptr;
+}
+
 }  // namespace
 }  // namespace orlax
 
@@ -65,6 +86,14 @@ const char* OrlaxDB_open(const char* args) {
 
 const char* OrlaxDB_close() {
   return guarded([] { return closeDatabase() ? nullptr : kClosed; });
+}
+
+const char* OrlaxDB_sparql(const char* query, OrlaxDBcell** cells, int* rows, int* cols) {
+  if (!cells || !rows || !cols) return kInvalidUse;
+  *cells = nullptr;
+  *rows = *cols = 0;
+  if (!query) return kInvalidUse;
+  return guarded([&] { return runQuery(query, cells, rows, cols); });
 }
 
 void OrlaxDB_freeMem() {

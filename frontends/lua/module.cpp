@@ -9,10 +9,18 @@ namespace orlax {
 namespace {
 
 constexpr luaL_Reg kRdfFunctions[] = {
-    {"isOpen", luaFunction<rdfIsOpen>}, {"open", storeFunction<rdfOpen>},
-    {"close", storeFunction<rdfClose>}, {"help", luaFunction<rdfHelp>},
-    {"path", luaFunction<rdfPath>},     {"pragma", luaFunction<rdfPragma>},
-    {"stats", storeFunction<rdfStats>}, {nullptr, nullptr},
+    {"isOpen", luaFunction<rdfIsOpen>},
+    {"open", storeFunction<rdfOpen>},
+    {"close", storeFunction<rdfClose>},
+    {"help", luaFunction<rdfHelp>},
+    {"path", luaFunction<rdfPath>},
+    {"pragma", luaFunction<rdfPragma>},
+    {"stats", storeFunction<rdfStats>},
+    {"sparql2tableTyped", storeFunction<rdfSparql2tableTyped>},
+    {"sparql2table", storeFunction<rdfSparql2table>},
+    {"sparql", storeFunction<rdfSparql>},
+    {"sparqlTyped", storeFunction<rdfSparqlTyped>},
+    {nullptr, nullptr},
 };
 
 constexpr luaL_Reg kRulesFunctions[] = {
@@ -80,6 +88,8 @@ int openModule(lua_State* state) {
   lua_pop(state, 2);
 
   luaL_newmetatable(state, kIteratorMetatable);
+  lua_pushcfunction(state, luaFunction<collectIterator>);
+  lua_setfield(state, -2, "__gc");
   return 1;
 }
 

@@ -26,6 +26,18 @@ uint32_t sizeOption(LuaCall& call, int table, std::string_view key, uint32_t fal
   return size;
 }
 
+void loadSparqlFunctions(LuaCall& call, int table) {
+  StackGuard guard(call);
+  call.pushField(table, "sparqlFunctions");
+  if (call.type(-1) != LUA_TTABLE) return;
+  call.forEach(-1, [&](int /*key*/, int value) {
+    if (!call.isText(value)) raiseLuaError("sparqlFunctions is a table of dll path");
+    const std::string path(call.text(value));
+    auto hold = dbMonitorGuard::exclusive(theStore());
+    loadFunctionLibrary(path);
+  });
+}
+
 COpenParams readOpenOptions(LuaCall& call, int table) {
   const auto isOn = [&](std::string_view key) { return getBooleanField(call, table, key, false); };
   COpenParams params;
@@ -39,6 +51,7 @@ COpenParams readOpenOptions(LuaCall& call, int table) {
   params.settings.quantum = sizeOption(call, table, "quantum", kDefaultQuantum);
   params.settings.initIndex = sizeOption(call, table, "initIndex", kDefaultInitIndex);
   params.initFile = getStringField(call, table, "initFile");
+  loadSparqlFunctions(call, table);
   return params;
 }
 
