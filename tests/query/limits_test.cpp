@@ -61,8 +61,8 @@ class QueryLimits : public test::OpenStore {
 };
 
 TEST_F(QueryLimits, PatternsInSequence) {
-  for (const char* pattern : {"[] ?p ?o .", "?s ?p [] .", "?s ?p ?o .", "OPTIONAL {}", "{} UNION {}",
-                              "GRAPH <> {}", "GRAPH ?s {}"}) {
+  for (const char* pattern : {"[] ?p ?o .", "?s ?p [] .", "?s ?p ?o .", "OPTIONAL {}",
+                              "{} UNION {}", "GRAPH <> {}", "GRAPH ?s {}"}) {
     SCOPED_TRACE(pattern);
     EXPECT_EQ(ask("?s ?p ?o ." + repeated(pattern, kPatterns - 1)), "true");
     EXPECT_EQ(ask(repeated(pattern, kPatterns + 1)), "ERROR: more than 512 patterns to join\n");

@@ -57,7 +57,7 @@ q.cases {
    "_:b1n1 in _:b1n3 | _:b1n1 of false | _:b2n1 in _:b2n3 | _:b2n1 of true"},
   {"a blank node that WHERE binds", "CONSTRUCT { _:s :is ?n } { _:s :n ?n, 2 }", "c is 2"},
   {"unbound and ill-placed terms",
-   "CONSTRUCT { ?v :as :subject . :as ?v :predicate . :as [] :fresh . :as :object ?none } " ..
+   "CONSTRUCT { ?v :as :subject . :as ?v :predicate . :as _:b :fresh . :as :object ?none } " ..
    "{ :mixed :v ?v }", "_:j as subject | as iri predicate | iri as subject"},
   {"CONSTRUCT ignores its order", "CONSTRUCT { :a :n ?n } { :a :n ?n } ORDER BY ?nowhere", "a n 1"},
 }

@@ -54,12 +54,12 @@ test("the pragma says which prefixes need no declaration", function()
   local usual, stored = "SELECT * { ?s rdf:type ?o }", "SELECT * { mine:nt ?p ?o }"
   rdf.graph.create("other", "@prefix mine: <http://test/i> .")
   expectError("unknown prefix 'rdf'", finds, usual)
-  rdf.pragma {namespaces = 1}
+  rdf.pragma("namespaces", 1)
   assert(finds(usual) and not finds("PREFIX rdf: <urn:other/> " .. usual))
   expectError("unknown prefix 'mine'", finds, stored)
-  rdf.pragma {namespaces = 2}
+  rdf.pragma("namespaces", 2)
   assert(finds(stored))
-  rdf.pragma {namespaces = 0}
+  rdf.pragma("namespaces", 0)
 end)
 
 local function messages(query) return select(2, pcall(rdf.sparql, query, "print")) end
