@@ -72,7 +72,7 @@ void registerHooks(apr_pool_t* /*pool*/) {
 }  // namespace
 }  // namespace orlax
 
-module orlaxdb_module = {
+module_struct orlaxdb_module = {
     STANDARD20_MODULE_STUFF,
     nullptr,  // there is no configuration of directories to create,
     nullptr,  // or to merge

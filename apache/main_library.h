@@ -8,7 +8,7 @@
 
 #include "frontends/web/host_interface.h"
 
-extern "C" module orlaxdb_module;
+extern "C" module_struct orlaxdb_module;
 
 namespace orlax {
 
