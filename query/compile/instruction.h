@@ -71,7 +71,7 @@ enum class Opcode : uint8_t {
 
   TREE_2_ROWS,  // moves the ordered set to the rows
   SORT_ROWS,    // -, L: runs from L for each row to get its keys, and sorts by them
-  ROWCMP,       // 1 ascending or 0 descending: takes T as the row's next key
+  ROWCMP,       // 1 ascending or 0 descending: takes T as the next key; returns if the row is out
 
   INSERT_INTO,   // -, graph: adds the triple in the registers
   RETRACT_FROM,  // -, graph: retracts it

@@ -161,7 +161,7 @@ bool VirtualMachine::run(uint32_t pc, const GraphScope* scope) {
         sortRows(word);
         break;
       case ROWCMP:
-        sorter_.addKey(evaluator_.pop(), argument);
+        if (!sorter_->addKey(evaluator_.pop(), argument)) return true;
         break;
 
       case INSERT_INTO:
@@ -234,14 +234,16 @@ bool VirtualMachine::evaluate(const vmInstr_t& instruction) {
 void VirtualMachine::sortRows(uint32_t keyProgram) {
   Bindings& bindings = state_.bindings;
   size_t mark = bindings.mark();
+  sorter_.emplace(query_.orderBy.size(), sortLimit_);
   for (size_t row = 0; row < rows_.count(); ++row) {
+    sorter_->beginRow(row);
     for (size_t column = 0; column < query_.projection.size(); ++column) {
       bindings.bind(query_.projection[column], rows_[row][column]);
     }
     run(keyProgram, nullptr);
     bindings.undoTo(mark);
   }
-  rows_.select(sorter_.sortRows(rows_.count(), sortLimit_));
+  rows_.select(sorter_->sortRows());
 }
 
 }  // namespace orlax

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -26,7 +27,7 @@ class VirtualMachine {
   VirtualMachine(const Program& program, Query& query, TripleDeriver* deriver, ResultRows& rows);
 
   // Runs from that instruction over the default graphs. The search ends when there are so many
-  // rows; a sort keeps so many.
+  // rows; a sort keeps so many. Neither limit may be 0.
   void runProgram(uint32_t start, size_t searchLimit = SIZE_MAX, size_t sortLimit = SIZE_MAX);
 
  private:
@@ -70,7 +71,7 @@ class VirtualMachine {
 
   vmState_t state_;
   Evaluator evaluator_;
-  RowSorter sorter_;
+  std::optional<RowSorter> sorter_;
 };
 
 }  // namespace orlax

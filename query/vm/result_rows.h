@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "store/model/object.h"
 #include "store/support/avl_tree.h"
@@ -23,7 +24,7 @@ class ResultRows {
   void moveSetToRows();
 
   // Keeps the rows of these indexes, in this order.
-  void select(std::span<const uint32_t> indexes);
+  void select(std::span<const size_t> indexes);
 
   // Drops the first `offset` rows, and those after `limit` more.
   void applyOffsetLimit(size_t offset, size_t limit);
@@ -38,6 +39,8 @@ class ResultRows {
   CResultArena cells_;
   CSmallArray<const DBobject*> rows_;
   CAvlTree orderedSet_;
+  // Some of the set's rows, each at its hash: most duplicates are seen here, without a search.
+  std::vector<const DBobject*> recent_;
 };
 
 }  // namespace orlax

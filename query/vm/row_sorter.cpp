@@ -2,34 +2,25 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
-
-#include "query/vm/values.h"
 
 namespace orlax {
 
-std::string_view RowSorter::keep(std::string_view text) {
-  return text.empty() ? std::string_view() : std::string_view(texts_.copyText(text), text.size());
-}
-
-void RowSorter::addKey(const vmValue_t& key, bool ascending) {
+RowSorter::sortCell_t RowSorter::cellOf(const vmValue_t& key, const ValueText& text) {
   const DBobject& term = key.term;
-  sortCell_t& cell = cells_.emplace_back();
+  sortCell_t cell;
   cell.group = term.empty() ? wellKnown.xsdString : term.datatype;
-  cell.ascending = ascending;
   if (isNumber(term)) {
-    double number = numberOf(key);
+    double number = term.isNative() ? numberOf(key) : leadingDouble(text.text());
     cell.group = wellKnown.xsdInteger;
     cell.isNaN = std::isnan(number);
     cell.number = cell.isNaN ? 0 : number;
   } else if (term.isNative()) {
     cell.number = term.datatype == wellKnown.xsdBoolean ? term.boolean() : double(term.dateTime());
   } else {
-    ValueText text(key);
-    bool isBlank = term.isResource() && isBlankText(text.text());
-    cell.text = keep(text.text().substr(isBlank));
-    cell.language = keep(text.language());
+    cell.text = text.text().substr(term.isResource() && isBlankText(text.text()));
+    cell.language = text.language();
   }
+  return cell;
 }
 
 std::partial_ordering RowSorter::compareValues(const sortCell_t& a, const sortCell_t& b) {
@@ -40,28 +31,68 @@ std::partial_ordering RowSorter::compareValues(const sortCell_t& a, const sortCe
   return a.language <=> b.language;
 }
 
-std::vector<uint32_t> RowSorter::sortRows(size_t rowCount, size_t wanted) const {
-  if (rowCount == 0) return {};
-  size_t keyCount = cells_.size() / rowCount;
-  auto orderByLess = [&](uint32_t first, uint32_t second) {
-    const sortCell_t* a = &cells_[first * keyCount];
-    const sortCell_t* b = &cells_[second * keyCount];
-    for (size_t key = 0; key < keyCount; ++key) {
-      auto order = compareValues(a[key], b[key]);
-      if (order != 0) return (order < 0) == a[key].ascending;
-    }
-    return first < second;
-  };
+std::partial_ordering RowSorter::compareKeys(const sortCell_t& a, const sortCell_t& b) {
+  return a.ascending ? compareValues(a, b) : compareValues(b, a);
+}
 
-  std::vector<uint32_t> order(rowCount);
-  std::iota(order.begin(), order.end(), 0);
-  if (wanted < rowCount) {
-    std::partial_sort(order.begin(), order.begin() + ptrdiff_t(wanted), order.end(), orderByLess);
-    order.resize(wanted);
-  } else {
-    std::sort(order.begin(), order.end(), orderByLess);
+auto RowSorter::orderByLess() const {
+  return [this](const Row& a, const Row& b) {
+    for (size_t key = 0; key < keyCount_; ++key) {
+      auto order = compareKeys(cells_[a.firstCell + key], cells_[b.firstCell + key]);
+      if (order != 0) return order < 0;
+    }
+    return a.index < b.index;
+  };
+}
+
+void RowSorter::beginRow(size_t index) {
+  current_ = {index, cells_.size()};
+  tiesWithLast_ = rows_.size() == wantedRows_;
+}
+
+bool RowSorter::addKey(const vmValue_t& key, bool ascending) {
+  ValueText text(key);
+  sortCell_t cell = cellOf(key, text);
+  cell.ascending = ascending;
+  size_t keyIndex = cells_.size() - current_.firstCell;
+  bool isLastKey = keyIndex + 1 == keyCount_;
+
+  if (tiesWithLast_) {
+    auto order = compareKeys(cell, cells_[rows_.front().firstCell + keyIndex]);
+    tiesWithLast_ = order == 0;
+    if (order > 0 || (tiesWithLast_ && isLastKey)) {
+      cells_.resize(current_.firstCell);
+      return false;
+    }
   }
-  return order;
+  cell.text = keep(cell.text);
+  cell.language = keep(cell.language);
+  cells_.push_back(cell);
+  if (isLastKey) admitRow();
+  return true;
+}
+
+std::string_view RowSorter::keep(std::string_view text) {
+  return text.empty() ? std::string_view() : std::string_view(texts_.copyText(text), text.size());
+}
+
+void RowSorter::admitRow() {
+  if (rows_.size() < wantedRows_) {
+    rows_.push_back(current_);
+    if (rows_.size() == wantedRows_) std::make_heap(rows_.begin(), rows_.end(), orderByLess());
+    return;
+  }
+  std::pop_heap(rows_.begin(), rows_.end(), orderByLess());
+  rows_.back() = current_;
+  std::push_heap(rows_.begin(), rows_.end(), orderByLess());
+}
+
+std::vector<size_t> RowSorter::sortRows() {
+  std::sort(rows_.begin(), rows_.end(), orderByLess());
+  std::vector<size_t> indexes;
+  indexes.reserve(rows_.size());
+  for (const Row& row : rows_) indexes.push_back(row.index);
+  return indexes;
 }
 
 }  // namespace orlax

@@ -1,42 +1,65 @@
-// ORDER BY. Each key of each row is turned into a cell once, so comparing needs no store.
+// ORDER BY. Each key of each row is turned into a cell once, so comparing needs no store; under a
+// LIMIT only the best rows so far are kept, and most others lose on their first key.
 //
 // The order is total. Resources come first, by their text; then the literals, grouped by datatype
 // in the order of the ids. All numbers are one group, by value and with NaN last. A key that is
 // unbound or fails is the empty string. Rows with equal keys stay in the order they had.
 #pragma once
 
+#include <compare>
 #include <string_view>
 #include <vector>
 
-#include "query/compile/instruction.h"
+#include "query/vm/values.h"
 #include "store/support/result_arena.h"
 
 namespace orlax {
 
 class RowSorter {
  public:
-  // The keys of the first row, then those of the second, and so on.
-  void addKey(const vmValue_t& key, bool ascending);
+  // Neither may be 0.
+  RowSorter(size_t keyCount, size_t wantedRows) : keyCount_(keyCount), wantedRows_(wantedRows) {}
 
-  // The indexes of the first `wanted` rows in order, of `rowCount` that have given their keys.
-  std::vector<uint32_t> sortRows(size_t rowCount, size_t wanted) const;
+  // Rows come by ascending index, each followed by its keys. When addKey gives false the row is
+  // not among those wanted, and its other keys must not follow.
+  void beginRow(size_t index);
+  bool addKey(const vmValue_t& key, bool ascending);
+
+  // The indexes of the wanted rows, in order.
+  std::vector<size_t> sortRows();
 
  private:
   // Compared member by member; what does not apply to the group is the same in all its cells.
   struct sortCell_t {
     ResourceRef group;
-    bool ascending;
+    bool ascending = true;
     bool isNaN = false;
     double number = 0;
     std::string_view text;
     std::string_view language;
   };
 
-  static std::partial_ordering compareValues(const sortCell_t& a, const sortCell_t& b);
-  std::string_view keep(std::string_view text);
+  struct Row {
+    size_t index;
+    size_t firstCell;
+  };
 
+  // The cell borrows the text.
+  static sortCell_t cellOf(const vmValue_t& key, const ValueText& text);
+  static std::partial_ordering compareValues(const sortCell_t& a, const sortCell_t& b);
+  static std::partial_ordering compareKeys(const sortCell_t& a, const sortCell_t& b);
+  auto orderByLess() const;
+  std::string_view keep(std::string_view text);
+  void admitRow();
+
+  size_t keyCount_;
+  size_t wantedRows_;
+  std::vector<Row> rows_;  // once there are as many as wanted, a heap with the last in front
   std::vector<sortCell_t> cells_;
   CResultArena texts_;
+
+  Row current_{};
+  bool tiesWithLast_ = false;  // the heap is full, and the keys so far are those of its front
 };
 
 }  // namespace orlax

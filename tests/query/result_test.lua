@@ -32,6 +32,7 @@ cases({
   {"a window on rows", "SELECT ?s ?o { ?s ?p ?o }"},
   {"a window on distinct rows", "SELECT DISTINCT ?o { ?s ?p ?o }"},
   {"a window on sorted rows with ties", "SELECT ?s ?o { ?s ?p ?o } ORDER BY DESC(?s)"},
+  {"a window on rows sorted by two keys", "SELECT ?p ?o { ?s ?p ?o } ORDER BY isBlank(?o) DESC(?o)"},
   {"a window on triples", "CONSTRUCT { ?s :p ?o } { ?s ?p ?o }"},
 }, function(query)
   local all = q.rows(query)
