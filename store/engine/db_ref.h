@@ -14,6 +14,7 @@ struct dbRef {
   oid_t oid = 0;
 
   explicit operator bool() const { return oid != 0; }
+  // NOLINTNEXTLINE(modernize-use-nullptr): it takes the 0 of the generated code for a pointer
   friend auto operator<=>(const dbRef&, const dbRef&) = default;
 };
 

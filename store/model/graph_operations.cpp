@@ -3,7 +3,7 @@
 #include "store/model/indexes.h"
 #include "store/model/names.h"
 #include "store/model/terms.h"
-#include "store/model/triples.h"
+#include "store/model/triple_batch.h"
 #include "store/support/error_text.h"
 
 namespace orlax {
@@ -16,9 +16,9 @@ void refuseDefaultGraph(GraphRef id) {
 
 void copyTriples(const DBgraph& source, DBgraph& destination) {
   BlankNodeCopier copier(destination);
-  forEachTriple(source, [&](const DBtripleKey& triple) {
-    addOrRetractTriple(destination, /*add=*/true, copier.carry(triple));
-  });
+  TripleBatch batch(destination);
+  forEachTriple(source, [&](const DBtripleKey& triple) { batch.add(copier.carry(triple)); });
+  batch.flush();
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "store/model/namespace_uris.h"
-#include "store/model/triples.h"
 #include "store/support/thread_context.h"
 
 namespace orlax {
@@ -38,7 +37,13 @@ void CInsertContext::mergeInto(const DBgraph& graph) {
 void CInsertContext::target(DBgraph graph) {
   graph_ = std::move(graph);
   blankNodes_.emplace(graph_);
+  additions_.emplace(graph_);
   ownLabels_.reset();
+}
+
+DBgraph& CInsertContext::graph() {
+  if (additions_) additions_->flush();
+  return graph_;
 }
 
 const CParsedUri& CInsertContext::base() const {
@@ -83,9 +88,13 @@ ResourceRef CInsertContext::newBlankNode() {
   return addMode() ? blankNodes_.value().make() : ResourceRef();
 }
 
-bool CInsertContext::applyTriple(ResourceRef subject, ResourceRef predicate,
+void CInsertContext::applyTriple(ResourceRef subject, ResourceRef predicate,
                                  const DBobject& object) {
-  return addOrRetractTriple(graph_, addMode(), {subject, predicate, object});
+  if (addMode()) {
+    additions_.value().add({subject, predicate, object});
+  } else {
+    addOrRetractTriple(graph(), /*add=*/false, {subject, predicate, object});
+  }
 }
 
 CInsertContextNS::CInsertContextNS() {

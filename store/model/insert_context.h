@@ -16,6 +16,7 @@
 #include "store/model/blank_nodes.h"
 #include "store/model/graph.h"
 #include "store/model/terms.h"
+#include "store/model/triple_batch.h"
 #include "store/support/uri.h"
 
 namespace orlax {
@@ -39,10 +40,11 @@ class CInsertContext {
   // graph() back afterwards, or calls storeGraph.
   void mergeInto(const DBgraph& graph);
 
-  DBgraph& graph() { return graph_; }
+  // The target, with all the triples applied so far.
+  DBgraph& graph();
 
   // Creates or rewrites the target's record: the last step of a load.
-  void storeGraph() { storeGraphRecord(graph_); }
+  void storeGraph() { storeGraphRecord(graph()); }
 
   void setAddMode(bool add) { mode_ = add ? TermMode::kCreate : TermMode::kLookUp; }
   bool addMode() const { return mode_ == TermMode::kCreate; }
@@ -74,8 +76,8 @@ class CInsertContext {
     return makeLiteralTerm(text, datatype, language, mode_);
   }
 
-  // Adds the triple to the target or retracts it; see addOrRetractTriple.
-  bool applyTriple(ResourceRef subject, ResourceRef predicate, const DBobject& object);
+  // Adds the triple to the target or retracts it. Throws as addOrRetractTriple does.
+  void applyTriple(ResourceRef subject, ResourceRef predicate, const DBobject& object);
 
  private:
   void target(DBgraph graph);
@@ -83,7 +85,8 @@ class CInsertContext {
   DBgraph graph_;
   TermMode mode_ = TermMode::kCreate;
   std::optional<CParsedUri> base_;
-  std::optional<BlankNodeMaker> blankNodes_;  // there once a graph is targeted
+  std::optional<BlankNodeMaker> blankNodes_;  // these two are there once a graph is targeted
+  std::optional<TripleBatch> additions_;
   // The document's labels and their nodes; kept only when merging.
   std::optional<std::map<std::string, ResourceRef, std::less<>>> ownLabels_;
   std::string joined_;  // scratch, so that a URI in two parts costs no allocation

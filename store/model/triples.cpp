@@ -4,15 +4,16 @@
 
 namespace orlax {
 
+void requireComplete(const DBtripleKey& triple) {
+  if (!isComplete(triple)) throwText("invalid triplet");
+}
+
 bool containsTriple(const DBgraph& graph, const DBtripleKey& triple) {
   return dbBtree::find(theStore(), graph.spoIndex, recordBytes(triple)).has_value();
 }
 
 bool addOrRetractTriple(DBgraph& graph, bool add, const DBtripleKey& triple) {
-  if (!isComplete(triple)) {
-    if (add) throwText("invalid triplet");
-    return false;
-  }
+  if (add) requireComplete(triple);
   auto apply = [&](TripleOrder order) {
     RotatedKey key(order, triple);
     return add ? dbBtree::insert(theStore(), tripleIndex(graph, order), key.bytes(), 0)

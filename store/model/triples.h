@@ -50,6 +50,9 @@ inline bool isComplete(const DBtripleKey& triple) {
   return triple.subject && triple.predicate && (triple.object.oid || triple.object.isNative());
 }
 
+// Throws the mystring "invalid triplet" for a triple that is not.
+void requireComplete(const DBtripleKey& triple);
+
 // The triple of a key found in the index of that order.
 inline DBtripleKey tripleOfKey(TripleOrder order, std::string_view key) {
   if (key.size() != RotatedKey::kSize) theStore().damaged();
@@ -74,7 +77,7 @@ void forEachTriple(const DBgraph& graph, Visit visit) {
 bool containsTriple(const DBgraph& graph, const DBtripleKey& triple);
 
 // Tells whether the graph changed, and keeps its tripleCount true. A triple with a missing term
-// cannot be there to retract; adding one throws the mystring "invalid triplet".
+// cannot be there to retract; adding one throws as requireComplete does.
 bool addOrRetractTriple(DBgraph& graph, bool add, const DBtripleKey& triple);
 
 }  // namespace orlax

@@ -45,6 +45,7 @@ class Partition {
   struct Contact {
     uint64_t kind;
     NodeId node;
+    // NOLINTNEXTLINE(modernize-use-nullptr): it takes the 0 of the generated code for a pointer
     friend auto operator<=>(const Contact&, const Contact&) = default;
   };
 
@@ -53,6 +54,7 @@ class Partition {
     Attribute color;
     size_t count;
     NodeId node;
+    // NOLINTNEXTLINE(modernize-use-nullptr): it takes the 0 of the generated code for a pointer
     friend auto operator<=>(const Touched&, const Touched&) = default;
   };
 

@@ -1,3 +1,4 @@
+#include "store/model/indexes.h"
 #include "store/support/thread_context.h"
 #include "tests/store/model/model_fixture.h"
 
@@ -44,12 +45,30 @@ TEST_F(InsertContext, RetractModeCreatesNothing) {
   EXPECT_EQ(context.resolvePrefixedName("new", "x"), ResourceRef());
   ResourceRef s = context.resolveResource("s"), p = context.resolveResource("p");
   for (const char* unknown : {"x", "_b", "[]", "'y"}) {
-    EXPECT_FALSE(context.applyTriple(s, p, term(context, unknown))) << unknown;
+    context.applyTriple(s, p, term(context, unknown));
   }
   EXPECT_FALSE(theStore().isModified());
 
   feed(context, "_a p 'x");
   EXPECT_EQ(triplesOf("g"), Triples{"s p o"});
+}
+
+TEST_F(InsertContext, CountsEachTripleOnceHoweverFarApartItsRepeats) {
+  CInsertContext context;
+  context.openGraph("g", "");
+  ResourceRef r = wellKnown.rdfType;
+  for (int i = 0; i < 70'000; ++i) context.applyTriple(r, r, DBobject::ofInteger(i % 50'000));
+  EXPECT_EQ(errorOf([&] { context.applyTriple(r, r, {}); }), "invalid triplet");
+  context.storeGraph();
+  DBgraph g = graph("g");
+  EXPECT_EQ(g.tripleCount, 50'000);
+  for (auto index : {g.spoIndex, g.posIndex, g.ospIndex})
+    EXPECT_EQ(countIndexEntries(index), 50'000);
+
+  context.applyTriple(r, r, DBobject::ofInteger(-1));
+  theStore().rollback();
+  context.graph();
+  EXPECT_FALSE(theStore().isModified());
 }
 
 TEST_F(InsertContext, OpensNoGraphForAnEmptyOrUnknownUri) {
