@@ -1,8 +1,10 @@
 #include "query/interpreter.h"
 
 #include <iterator>
+#include <memory>
 
 #include "query/compile/query_compiler.h"
+#include "query/rules/tabling_context.h"
 #include "query/syntax/query_parser.h"
 #include "query/syntax/token_reader.h"
 #include "query/vm/describe.h"
@@ -23,12 +25,15 @@ bool CSPARQLinterpret::execute(std::string_view text) {
   return attempt([this, &text] {
     parseQuery(text, messages_, query_);
     query_.dataset.applyDefaultGraph();
-    TripleDeriver* deriver = nullptr;
-    Program program = compileQuery(query_, deriver);
+    std::unique_ptr<TripleDeriver> deriver;
+    if (!query_.dataset.ruleSets().empty()) {
+      deriver = std::make_unique<CTablingContext>(query_.dataset.ruleSets());
+    }
+    Program program = compileQuery(query_, deriver.get());
     if (explain_) {
       dumpCode(messages_, program, query_.variables);
     } else {
-      run(program, deriver);
+      run(program, deriver.get());
     }
   });
 }

@@ -93,7 +93,7 @@ void PatternCompiler::compileTriple(const triple_t& triple) {
   }
 
   Opcode cursor = decidedAtRunTime ? CURSOR_ANY : cursorFor(known[0], known[1], known[2]);
-  bool tabled = deriver_ && cursor != CURSOR_ALL && deriver_->isTabledPattern(triple, known);
+  bool tabled = deriver_ && cursor != CURSOR_ALL && deriver_->isTabledPattern(triple);
   program_.emit(cursor, tabled, program_.here() + 2);
   program_.emit(RETURN);
 

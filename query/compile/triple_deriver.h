@@ -1,7 +1,6 @@
 // All that the compiler and the machine know of rules. A query without FROM RULES has no deriver.
 #pragma once
 
-#include <array>
 #include <span>
 
 #include "query/syntax/pattern.h"
@@ -13,9 +12,8 @@ class TripleDeriver {
  public:
   virtual ~TripleDeriver() = default;
 
-  // Whether a rule may derive a triple that matches. `known` tells for each slot whether its term
-  // is a constant, or a variable that may be bound by then; at least one is.
-  virtual bool isTabledPattern(const triple_t& pattern, std::array<bool, 3> known) const = 0;
+  // Whether a rule may derive a triple that matches, whatever the variables are bound to by then.
+  virtual bool isTabledPattern(const triple_t& pattern) const = 0;
 
   // The triples, stored in the graphs or derived from them, that have the terms of `call` which are
   // not empty; at least one is not. They stay in place while further calls are answered.
