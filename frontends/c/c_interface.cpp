@@ -103,6 +103,14 @@ void OrlaxDB_freeMem() {
   });
 }
 
+const char* OrlaxDB_update(const char* update) {
+  if (!update) return kInvalidUse;
+  return guarded([&] {
+    COutStream messages;
+    return runUpdate(update, messages) ? nullptr : keepMessage(messages.view());
+  });
+}
+
 const char* OrlaxDB_exec(const char* lua, const char** out) {
   if (out) *out = "";
   if (!lua) return kInvalidUse;

@@ -1,13 +1,10 @@
-#include <exception>
-#include <memory>
-
 #include "formats/rdfxml/rdfxml_load.h"
 #include "formats/turtle/turtle_load.h"
 #include "frontends/lua/functions.h"
 #include "frontends/lua/printing.h"
 #include "frontends/transaction.h"
 #include "luaglue/table_fields.h"
-#include "orlax/http_client.h"
+#include "query/update/http_fetcher.h"
 
 namespace orlax {
 namespace {
@@ -40,30 +37,15 @@ bool isUrl(std::string_view file) {
   return (file.starts_with("http://") && file != "http://") || file.starts_with("https://");
 }
 
-struct Download {
-  std::string body;
-  std::exception_ptr failure;
-};
-
-void appendChunk(const char* data, int length, void* user) {
-  Download& download = *static_cast<Download*>(user);
-  try {
-    if (!download.failure) download.body.append(data, length);
-  } catch (...) {
-    download.failure = std::current_exception();
-  }
-}
-
 std::string download(const std::string& url) {
-  const std::unique_ptr<CWebClient, void (*)(CWebClient*)> client(
-      httpClient_new(0, "", nullptr, nullptr), httpClient_free);
-  if (!client) raiseLuaError("could not connect to internet");
-  const CHttpRequest request{url.c_str(), {}};
-  Download download;
-  const int status = httpClient_get(client.get(), &request, appendChunk, &download);
-  if (download.failure) std::rethrow_exception(download.failure);
-  if (status != 200) raiseLuaError("error ", std::to_string(status), " in trying to get ", url);
-  return std::move(download.body);
+  HttpFetcher fetcher;
+  if (!fetcher.hasClient()) raiseLuaError(kNoHttpClient);
+  std::string body;
+  const int status = fetcher.get(url, [&body](std::string_view piece) { body += piece; });
+  if (status != HttpFetcher::kOk) {
+    raiseLuaError("error ", std::to_string(status), " in trying to get ", url);
+  }
+  return body;
 }
 
 struct GraphImport : ImportOptions {

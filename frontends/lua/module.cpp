@@ -20,6 +20,7 @@ constexpr luaL_Reg kRdfFunctions[] = {
     {"sparql2table", storeFunction<rdfSparql2table>},
     {"sparql", storeFunction<rdfSparql>},
     {"sparqlTyped", storeFunction<rdfSparqlTyped>},
+    {"update", storeFunction<rdfUpdate>},
     {nullptr, nullptr},
 };
 

@@ -82,4 +82,13 @@ int rdfSparql2tableTyped(LuaCall& call) { return sparql2table(call, ValueForm::k
 int rdfSparql(LuaCall& call) { return sparql(call, ValueForm::kPlain); }
 int rdfSparqlTyped(LuaCall& call) { return sparql(call, ValueForm::kTyped); }
 
+int rdfUpdate(LuaCall& call) {
+  const bool explain = call.isText(2);
+  if (explain && call.text(2) != "explain") unknownCommand(call.text(2));
+  COutStream messages;
+  if (!runUpdate(call.string(1), messages, explain)) raiseLuaError(messages.view());
+  if (!messages.empty()) printCollectedText(call, messages.view());
+  return 0;
+}
+
 }  // namespace orlax

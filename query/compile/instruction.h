@@ -73,8 +73,9 @@ enum class Opcode : uint8_t {
   SORT_ROWS,    // -, L: runs from L for each row to get its keys, and sorts by them
   ROWCMP,       // 1 ascending or 0 descending: takes T as the next key; returns if the row is out
 
-  INSERT_INTO,   // -, graph: adds the triple in the registers
-  RETRACT_FROM,  // -, graph: retracts it
+  // list, graph: notes the registers in that list, to be applied when the search has ended.
+  INSERT_INTO,
+  RETRACT_FROM,
   NOP,
 
   LEAVE_GRAPH,  // makes those graphs active again that were before the innermost GRAPH
@@ -95,6 +96,7 @@ enum class Outcome : uint8_t {
   kJumpIfTrue,
   kJumpUnlessFalse,  // for a negated test, which an error must not pass either
   kPush,             // for a test that is an operand
+  kGoOn,  // for a template's load: the register stays without a term, in place of a return
 };
 
 // A value of an expression. It is cheap to copy: texts are borrowed, or left in the store.

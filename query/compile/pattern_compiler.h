@@ -28,6 +28,8 @@ class PatternCompiler {
   // Mistakes are thrown as a mystring.
   void compileGroup(const tBlock_t& group);
 
+  void loadRegister(Slot slot, const term_t& term);
+
   // Whether the code so far binds the variable on any path.
   bool mayBeBound(uint32_t variable) const { return states_[variable] != State::kUnbound; }
 
@@ -38,7 +40,6 @@ class PatternCompiler {
 
   void compileElement(const pattern_t& pattern);
   void compileTriple(const triple_t& triple);
-  void loadRegister(Slot slot, const term_t& term);
   void bindFoundTerms(const triple_t& triple, std::array<bool, 3> found);
   void compileOptional(const patOptional_t& block);
   void compileUnion(const tBlock_t& block);

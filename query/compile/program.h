@@ -47,6 +47,7 @@ class Program {
   std::vector<DBgraph> graphs;
   uint32_t flagCount = 0;
   uint32_t savedSetCount = 0;
+  uint32_t changeListCount = 0;
 
  private:
   static constexpr size_t kUsualLength = 30;

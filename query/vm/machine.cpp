@@ -16,7 +16,8 @@ VirtualMachine::VirtualMachine(const Program& program, Query& query, TripleDeriv
              {},
              std::vector<uint8_t>(program.flagCount),
              std::vector<size_t>(program.savedSetCount)},
-      evaluator_(program) {}
+      evaluator_(program),
+      changeLists_(program.changeListCount) {}
 
 void VirtualMachine::runProgram(uint32_t start, size_t searchLimit, size_t sortLimit) {
   searchLimit_ = searchLimit;
@@ -37,7 +38,8 @@ inline bool VirtualMachine::loadRegister(uint32_t slot, const DBobject& term) {
     registers.object = term;
     return true;
   }
-  (slot == kSubjectSlot ? registers.subject : registers.predicate) = term.resource();
+  (slot == kSubjectSlot ? registers.subject : registers.predicate) =
+      term.isLiteral() ? ResourceRef() : term.resource();
   return !term.isLiteral();
 }
 
@@ -62,12 +64,14 @@ bool VirtualMachine::run(uint32_t pc, const GraphScope* scope) {
         state_.registers = {};
         break;
       case SET_REG_VAR:
-        if (!loadRegister(argument, bindings[word])) return true;
+        if (loadRegister(argument, bindings[word])) break;
+        if (instruction.outcome != Outcome::kGoOn) return true;
         break;
       case SET_REG_RES:
       case SET_OBJ_LIT:
-        if (!word && !instruction.operand.term.isNative()) return true;
-        if (!loadRegister(argument, instruction.operand.term)) return true;
+        loadRegister(argument, instruction.operand.term);
+        if (word || instruction.operand.term.isNative()) break;
+        if (instruction.outcome != Outcome::kGoOn) return true;
         break;
       case SET_VAR_REG:
         bindings.bind(word, registerTerm(argument));
@@ -166,6 +170,9 @@ bool VirtualMachine::run(uint32_t pc, const GraphScope* scope) {
 
       case INSERT_INTO:
       case RETRACT_FROM:
+        updateTriple(changeLists_[argument]);
+        break;
+
       case ROW_RETRACT:
       case NOTNULL:
       case NOP:
@@ -228,6 +235,11 @@ bool VirtualMachine::evaluate(const vmInstr_t& instruction) {
   if (instruction.outcome == Outcome::kPush) evaluator_.push(valueOfTruth(truth));
   return truth == Truth::kTrue ||
          (truth == Truth::kError && instruction.outcome == Outcome::kJumpUnlessFalse);
+}
+
+// Solutions that differ only in variables which the triple lacks often come in a row.
+void VirtualMachine::updateTriple(std::vector<DBtripleKey>& list) const {
+  if (list.empty() || list.back() != state_.registers) list.push_back(state_.registers);
 }
 
 // The key program sees a row as the bindings of the projected variables.

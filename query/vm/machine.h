@@ -30,6 +30,9 @@ class VirtualMachine {
   // rows; a sort keeps so many. Neither limit may be 0.
   void runProgram(uint32_t start, size_t searchLimit = SIZE_MAX, size_t sortLimit = SIZE_MAX);
 
+  // The triples that an INSERT_INTO or RETRACT_FROM has noted.
+  std::span<const DBtripleKey> changeList(uint32_t list) const { return changeLists_[list]; }
+
  private:
   // The active graphs, and those around the GRAPH block that made them so.
   struct GraphScope {
@@ -56,6 +59,7 @@ class VirtualMachine {
   // Tells whether to jump.
   bool evaluate(const vmInstr_t& instruction);
 
+  void updateTriple(std::vector<DBtripleKey>& list) const;
   void sortRows(uint32_t keyProgram);
 
   DBobject registerTerm(uint32_t slot) const;
@@ -72,6 +76,7 @@ class VirtualMachine {
   vmState_t state_;
   Evaluator evaluator_;
   std::optional<RowSorter> sorter_;
+  std::vector<std::vector<DBtripleKey>> changeLists_;
 };
 
 }  // namespace orlax
