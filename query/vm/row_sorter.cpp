@@ -23,22 +23,22 @@ RowSorter::sortCell_t RowSorter::cellOf(const vmValue_t& key, const ValueText& t
   return cell;
 }
 
-std::partial_ordering RowSorter::compareValues(const sortCell_t& a, const sortCell_t& b) {
-  if (a.group != b.group) return a.group <=> b.group;
-  if (a.isNaN != b.isNaN) return a.isNaN <=> b.isNaN;
-  if (a.number != b.number) return a.number <=> b.number;
-  if (auto order = a.text <=> b.text; order != 0) return order;
-  return a.language <=> b.language;
+int RowSorter::compareValues(const sortCell_t& a, const sortCell_t& b) {
+  if (a.group != b.group) return a.group.oid < b.group.oid ? -1 : 1;
+  if (a.isNaN != b.isNaN) return a.isNaN ? 1 : -1;
+  if (a.number != b.number) return a.number < b.number ? -1 : 1;
+  if (int order = a.text.compare(b.text)) return order;
+  return a.language.compare(b.language);
 }
 
-std::partial_ordering RowSorter::compareKeys(const sortCell_t& a, const sortCell_t& b) {
+int RowSorter::compareKeys(const sortCell_t& a, const sortCell_t& b) {
   return a.ascending ? compareValues(a, b) : compareValues(b, a);
 }
 
 auto RowSorter::orderByLess() const {
   return [this](const Row& a, const Row& b) {
     for (size_t key = 0; key < keyCount_; ++key) {
-      auto order = compareKeys(cells_[a.firstCell + key], cells_[b.firstCell + key]);
+      int order = compareKeys(cells_[a.firstCell + key], cells_[b.firstCell + key]);
       if (order != 0) return order < 0;
     }
     return a.index < b.index;
@@ -58,7 +58,7 @@ bool RowSorter::addKey(const vmValue_t& key, bool ascending) {
   bool isLastKey = keyIndex + 1 == keyCount_;
 
   if (tiesWithLast_) {
-    auto order = compareKeys(cell, cells_[rows_.front().firstCell + keyIndex]);
+    int order = compareKeys(cell, cells_[rows_.front().firstCell + keyIndex]);
     tiesWithLast_ = order == 0;
     if (order > 0 || (tiesWithLast_ && isLastKey)) {
       cells_.resize(current_.firstCell);

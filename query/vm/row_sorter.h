@@ -6,7 +6,6 @@
 // unbound or fails is the empty string. Rows with equal keys stay in the order they had.
 #pragma once
 
-#include <compare>
 #include <string_view>
 #include <vector>
 
@@ -46,8 +45,9 @@ class RowSorter {
 
   // The cell borrows the text.
   static sortCell_t cellOf(const vmValue_t& key, const ValueText& text);
-  static std::partial_ordering compareValues(const sortCell_t& a, const sortCell_t& b);
-  static std::partial_ordering compareKeys(const sortCell_t& a, const sortCell_t& b);
+  // Both are negative, zero or positive; the second heeds the direction.
+  static int compareValues(const sortCell_t& a, const sortCell_t& b);
+  static int compareKeys(const sortCell_t& a, const sortCell_t& b);
   auto orderByLess() const;
   std::string_view keep(std::string_view text);
   void admitRow();

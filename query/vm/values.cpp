@@ -32,13 +32,13 @@ mystring datatypeIri(const vmValue_t& literal) {
 namespace {
 
 // The order of two terms of one datatype id that have texts.
-std::strong_ordering compareTexts(const vmValue_t& a, const vmValue_t& b) {
+int compareTexts(const vmValue_t& a, const vmValue_t& b) {
   if (a.term.datatype == kUnheldResource) {
-    if (auto order = datatypeIri(a) <=> datatypeIri(b); order != 0) return order;
+    if (int order = datatypeIri(a).view().compare(datatypeIri(b))) return order;
   }
   ValueText first(a), second(b);
-  if (auto order = first.text() <=> second.text(); order != 0) return order;
-  return first.language() <=> second.language();
+  if (int order = first.text().compare(second.text())) return order;
+  return first.language().compare(second.language());
 }
 
 bool hasRecord(const DBobject& term) { return term.oid && term.oid != kUnheldResource.oid; }
@@ -58,7 +58,7 @@ bool valueEquals(const vmValue_t& a, const vmValue_t& b) {
 
 bool valueLess(const vmValue_t& a, const vmValue_t& b) {
   if (isNumber(a.term) && isNumber(b.term)) return numberOf(a) < numberOf(b);
-  if (a.term.datatype != b.term.datatype) return a.term.datatype < b.term.datatype;
+  if (a.term.datatype != b.term.datatype) return a.term.datatype.oid < b.term.datatype.oid;
   if (a.term.datatype == wellKnown.xsdBoolean) return a.term.boolean() < b.term.boolean();
   if (a.term.datatype == wellKnown.xsdDateTime) return a.term.dateTime() < b.term.dateTime();
   return compareTexts(a, b) < 0;
