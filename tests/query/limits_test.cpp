@@ -2,7 +2,6 @@
 // are refused.
 
 #include <gmock/gmock.h>
-#include <pthread.h>
 
 #include <string>
 
@@ -10,16 +9,12 @@
 #include "query/interpreter.h"
 #include "query/syntax/parser.h"
 #include "store/model/triples.h"
+#include "store/support/text.h"
 #include "tests/harness/open_store.h"
+#include "tests/harness/small_stack.h"
 
 namespace orlax {
 namespace {
-
-#ifdef __SANITIZE_ADDRESS__
-constexpr size_t kStackSize = 8 << 20;
-#else
-constexpr size_t kStackSize = 512 << 10;  // leaves half of 1 MiB to the host
-#endif
 
 constexpr int kPatterns = PatternCompiler::kMaxPatternsInSequence;
 constexpr int kNesting = SparqlParser::kMaxNesting;
@@ -41,22 +36,14 @@ class QueryLimits : public test::OpenStore {
 
   // The messages of ASK { pattern }, or its answer.
   static std::string ask(const std::string& pattern) {
-    std::string exchange = "ASK {" + pattern + "}";
-    auto run = [](void* argument) -> void* {
-      auto& text = *static_cast<std::string*>(argument);
+    std::string reply;
+    test::runOnSmallStack([&] {
       COutStream messages;
       CSPARQLinterpret query(&messages);
-      text = !query.execute(text) ? messages.view() : query.askAnswer() ? "true" : "false";
-      return nullptr;
-    };
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    pthread_attr_setstacksize(&attributes, kStackSize);
-    pthread_t thread;
-    EXPECT_EQ(pthread_create(&thread, &attributes, run, &exchange), 0);
-    pthread_join(thread, nullptr);
-    pthread_attr_destroy(&attributes);
-    return exchange;
+      bool executed = query.execute("ASK {" + pattern + "}");
+      reply = executed ? booleanText(query.askAnswer()) : messages.view();
+    });
+    return reply;
   }
 };
 
