@@ -2,10 +2,10 @@
 // flat arrays: the keys, and a hash table of their numbers once there are more than a few.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <span>
 #include <type_traits>
@@ -15,23 +15,23 @@ namespace orlax {
 
 template <class Key>
 class IndexedSet {
-  static_assert(std::has_unique_object_representations_v<Key>, "keys are hashed by their bytes");
+  static_assert(std::has_unique_object_representations_v<Key>, "keys are known by their bytes");
 
  public:
   // The number of the key: size() - 1 when it is new.
   uint32_t insert(const Key& key) {
     if (keys_.size() < kSearchedInTurn) {
-      auto number = uint32_t(std::find(keys_.begin(), keys_.end(), key) - keys_.begin());
-      if (number == keys_.size()) keys_.push_back(key);
-      return number;
+      for (uint32_t number = 0; number < keys_.size(); ++number) {
+        if (isAt(number, key)) return number;
+      }
+      return append(key);
     }
     if (keys_.size() * 2 >= slots_.size()) rehash();
     size_t slot = firstSlot(key);
     for (; slots_[slot] != kFree; slot = nextSlot(slot)) {
-      if (keys_[slots_[slot]] == key) return slots_[slot];
+      if (isAt(slots_[slot], key)) return slots_[slot];
     }
-    keys_.push_back(key);
-    return slots_[slot] = uint32_t(keys_.size() - 1);
+    return slots_[slot] = append(key);
   }
 
   size_t size() const { return keys_.size(); }
@@ -44,6 +44,15 @@ class IndexedSet {
  private:
   static constexpr size_t kSearchedInTurn = 8;
   static constexpr uint32_t kFree = UINT32_MAX;
+
+  bool isAt(uint32_t number, const Key& key) const {
+    return std::memcmp(&keys_[number], &key, sizeof key) == 0;
+  }
+
+  uint32_t append(const Key& key) {
+    keys_.push_back(key);
+    return uint32_t(keys_.size() - 1);
+  }
 
   size_t firstSlot(const Key& key) const {
     uint64_t hash = 0;

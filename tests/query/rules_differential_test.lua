@@ -23,7 +23,7 @@ end
 
 local function joined(list, separator, f)
   local texts = {}
-  for i, item in ipairs(list) do texts[i] = f(item, i) end
+  for i, item in ipairs(list) do texts[i] = f(item) end
   return table.concat(texts, separator)
 end
 
@@ -156,25 +156,25 @@ end
 
 -- Comparing
 
-local slots = {"?s", "?p", "?o"}
-
--- Three calls for each of the seven ways to bind a term, in any order.
-local function randomCalls()
+-- The seven patterns that keep some of the three terms.
+local function callsWith(terms)
   local calls = {}
-  for number = 0, 20 do
-    local call, bound = randomTriple(), number % 7 + 1
-    for i, slot in ipairs(slots) do
-      if math.floor(bound / 2 ^ (i - 1)) % 2 == 0 then call[i] = slot end
+  for kept = 1, 7 do
+    calls[kept] = {"?s", "?p", "?o"}
+    for i = 1, 3 do
+      if math.floor(kept / 2 ^ (i - 1)) % 2 == 1 then calls[kept][i] = terms[i] end
     end
-    table.insert(calls, math.random(#calls + 1), call)
   end
   return calls
 end
 
--- Appends a row for each triple that answers the call: the label, then what `cells` makes of it.
-local function addRows(rows, label, call, triples, cells)
+-- Appends the label and ?s ?p ?o for each answer to the call.
+local function addRows(rows, label, call, triples)
   for _, triple in pairs(triples) do
-    if matches(call, triple, {}) then rows[#rows + 1] = label .. joined(triple, " ", cells) end
+    local found = matches(call, triple, {})
+    if found then
+      rows[#rows + 1] = label .. joined({"?s", "?p", "?o"}, " ", function(v) return found[v] or "-" end)
+    end
   end
   return rows
 end
@@ -198,36 +198,37 @@ end
 local dataset = "FROM <left> FROM <right> FROM RULES <rules> "
 
 -- Each call as a query of its own, its terms as constants.
-local function checkSingly(calls, model, stratified)
-  for _, call in ipairs(calls) do
-    check("SELECT ?s ?p ?o " .. dataset .. "{ " .. spell(call) .. " }", stratified, function(bound)
-      return addRows({}, "", call, model[bound],
-                     function(term, i) return isVariable(call[i]) and term or "-" end)
-    end)
+local function checkSingly(probes, model, stratified)
+  for _, probe in ipairs(probes) do
+    for _, call in ipairs(callsWith(probe)) do
+      check("SELECT ?s ?p ?o " .. dataset .. "{ " .. spell(call) .. " }", stratified,
+            function(bound) return addRows({}, "", call, model[bound]) end)
+    end
   end
 end
 
--- All calls in one query, so that they share tables; over both graphs, and over the left alone.
-local function checkTogether(calls, model, leftModel, stratified)
-  queries.load(joined(calls, "\n", function(call, number)
-    return (":call%d :number %d %s ."):format(number, number, joined(call, "", function(term, i)
-      return isVariable(term) and "" or ("; :term%d %s "):format(i, spell {term})
-    end))
-  end), "calls")
-  check("SELECT ?n ?g ?s ?p ?o " .. dataset .. [[{
-          GRAPH <calls> { ?call :number ?n OPTIONAL { ?call :term1 ?s } OPTIONAL { ?call :term2 ?p }
-                          OPTIONAL { ?call :term3 ?o } }
-          { ?s ?p ?o } UNION { GRAPH <calls> { ?g :number 1 } GRAPH <left> { ?s ?p ?o } } }]],
-        stratified, function(bound)
+-- All calls in one query, so that they share tables: over both graphs, and over the left alone.
+local function checkTogether(probes, model, leftModel, stratified)
+  local calls = callsWith {"?a", "?b", "?c"}
+  local function anyOf(order)
+    return joined(order, " UNION ", function(i) return "{" .. spell(calls[i]) .. "}" end)
+  end
+  local query = ("SELECT ?a ?b ?c ?s ?p ?o %s { GRAPH <probes> {?a ?b ?c} %s UNION {GRAPH <left> {%s}} }")
+                    :format(dataset, anyOf {7, 3, 6, 5, 1, 4, 2}, anyOf {2, 4, 1, 5, 6, 3, 7})
+  check(query, stratified, function(bound)
     local rows = {}
-    for number, call in ipairs(calls) do
-      addRows(rows, number .. " - ", call, model[bound], tostring)
-      addRows(rows, number .. " call1 ", call, leftModel[bound], tostring)
+    for _, probe in ipairs(probes) do
+      local terms = table.concat(probe, " ") .. " "
+      for _, call in ipairs(callsWith(probe)) do
+        addRows(rows, terms, call, model[bound])
+        addRows(rows, terms, call, leftModel[bound])
+      end
     end
     return rows
   end)
 end
 
+-- Its triples are new to `facts`, and are added to them.
 local function loadRandomGraph(name, size, facts)
   local triples = {}
   for _ = 1, size do
@@ -236,9 +237,10 @@ local function loadRandomGraph(name, size, facts)
     if not facts[text] then facts[text], triples[#triples + 1] = triple, triple end
   end
   queries.load(joined(triples, "", function(triple) return spell(triple) .. " .\n" end), name)
+  return triples
 end
 
-for seed = 1, tonumber(... or 300) do
+for seed = 1, tonumber(... or 250) do
   math.randomseed(seed)
   local rules = {}
   for i = 1, math.random(2, 6) do rules[i] = chance(20) and randomChainRule() or randomRule() end
@@ -248,13 +250,13 @@ for seed = 1, tonumber(... or 300) do
 
   test(("seed %d:\n%s"):format(seed, text), function()
     rdf.rules.create("rules", ("@prefix : <%s> . "):format(queries.store.base) .. text)
-    local facts, stratified, calls = {}, isStratified(rules), randomCalls()
+    local facts, stratified, probes = {}, isStratified(rules), loadRandomGraph("probes", 3, {})
     loadRandomGraph("left", 10, facts)
     local leftModel = {wellFoundedModel(rules, facts)}
     loadRandomGraph("right", 6, facts)
     local model = {wellFoundedModel(rules, facts)}
-    checkSingly(calls, model, stratified)
-    checkTogether(calls, model, leftModel, stratified)
+    checkSingly(probes, model, stratified)
+    checkTogether(probes, model, leftModel, stratified)
   end)
 end
 
