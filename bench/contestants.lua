@@ -33,11 +33,14 @@ function store.texts(query, iris)
   return {("PREFIX : <%s> %s"):format(university.vocabulary, query.sparql)}
 end
 
+-- As with the yardstick, every value of every row is handed over, and none is kept.
 function store.prepare(query, iris)
   local texts = store.texts(query, iris)
   return function()
     local rows = 0
-    for _, text in ipairs(texts) do rows = rows + #rdf.sparql2table(text) end
+    for _, text in ipairs(texts) do
+      for _ in rdf.sparql(text) do rows = rows + 1 end
+    end
     return rows
   end
 end
