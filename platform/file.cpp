@@ -62,7 +62,7 @@ FileResult transfer(Call call, int descriptor, uint64_t position, Byte* bytes, s
 FileResult syncDirectoryOf(const std::string& path) {
   std::error_code error;
   std::filesystem::path directory = std::filesystem::canonical(path, error).parent_path();
-  if (error) return error.value();
+  if (error) return error.value() == EACCES ? kFileOk : error.value();
   int descriptor = uninterrupted([&] { return ::open(directory.c_str(), O_RDONLY | O_CLOEXEC); });
   if (descriptor < 0) return errno == EACCES ? kFileOk : errno;
   FileResult result = resultOf([&] { return fsync(descriptor); });

@@ -36,6 +36,7 @@ class CSPARQLinterpret {
   QueryForm form() const { return query_.form; }
   Duplicates duplicates() const { return query_.duplicates; }
   bool isOrdered() const;
+  bool hasOffsetOrLimit() const { return query_.offset > 0 || query_.limit.has_value(); }
   bool askAnswer() const { return askAnswer_; }
 
   // The columns of a DESCRIBE are "subject", "predicate" and "object".

@@ -24,8 +24,8 @@ struct DBgraph {
   GraphRef id;  // of the record; none until that is created
 
   dbRef<dbBtree> blankIndex, spoIndex, posIndex, ospIndex;
-  bool ontology = false;
-  NamespaceRef nspace;  // gives the graph's usual prefix
+  int32_t ontology = 0;  // 1 for an ontology; a file may also hold 2 (graph) and 3 (catalogue)
+  NamespaceRef nspace;   // gives the graph's usual prefix
   int32_t tripleCount = 0;
   int32_t blankCount = 0;  // blank nodes made for the graph, in use or not
   int64_t timeStamp = 0;

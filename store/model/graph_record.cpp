@@ -45,7 +45,7 @@ DBgraph loadGraphRecord(GraphRef id) {
           .spoIndex = record.readReference<dbBtree>(),
           .posIndex = record.readReference<dbBtree>(),
           .ospIndex = record.readReference<dbBtree>(),
-          .ontology = record.readInt32() != 0,
+          .ontology = record.readInt32(),
           .nspace = record.readReference<DBnspace>(),
           .tripleCount = record.readCount(),
           .blankCount = record.readCount(),

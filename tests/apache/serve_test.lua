@@ -1,0 +1,67 @@
+-- The shipped configuration and its example pages, started as `./dev serve` starts them.
+local httpd = require "httpd"
+local quote = httpd.quote
+
+local SERVE = debug.getinfo(1, "S").source:match("^@(.*/)") .. "../../tools/serve.sh"
+-- Only this user can enter the scratch directory, as may be so with a checkout.
+local STORE, OUTPUT = scratch("a store"), scratch("output")
+local process, processId, url
+
+local function start(password)
+  local port = httpd.onFreePort(function(port)
+    scratch("output", "")
+    process = io.popen(("unset LD_PRELOAD; %s ORLAX_PASSWORD=%s %s %s %s %d > %s 2>&1 & echo $!; wait $!; echo $?"):format(
+      httpd.ENVIRONMENT, password, quote(SERVE), quote(httpd.LIBRARIES), quote(STORE), port, quote(OUTPUT)))
+    processId = process:read("*l")
+    local function isServing() return readFile(OUTPUT):find("sparql=") end
+    httpd.waitUntil("it serves or fails", function() return isServing() or not httpd.exists("/proc/" .. processId) end)
+    if isServing() then return end
+    process:close()
+    process = nil
+    return readFile(OUTPUT)
+  end)
+  url = "http://127.0.0.1:" .. port
+end
+
+local function stop()
+  if not process then return end
+  httpd.run("kill " .. processId)
+  local status = process:read("*l")
+  process:close()
+  process = nil
+  expectEqual(status, "0")
+  expectEqual(select(2, shell(httpd.CURL .. " " .. url)), 7)  -- nothing listens
+end
+finally(stop)
+
+local function insertTauber(...)
+  return httpd.fetch(url .. "/store?update", "--data-urlencode", [[sparql=PREFIX : <http://example.org/rivers#>
+    INSERT DATA { :Tauber :name "Tauber <&>" ; :length 130 ; :flowsInto :Main }]], ...).status
+end
+
+start("")
+
+test("a POST needs the password that was made up", function()
+  expectEqual(insertTauber(), 401)
+  expectEqual(insertTauber("-u", "editor:wrong"), 401)
+  expectEqual(insertTauber("-u", readFile(OUTPUT):match("editor:%x+")), 200)
+end)
+
+stop()
+start("chosen")
+
+test("a chosen password works and is not shown", function()
+  expectEqual(insertTauber("-u", "editor:chosen"), 200)
+  assert(not readFile(OUTPUT):find("chosen"))
+end)
+
+test("the example page shows the store, and its links lead somewhere", function()
+  local page = httpd.fetch(url .. "/").body
+  expectContains(page, "<td>Tauber &lt;&amp;><td>130 km<td>Main")
+  for link in page:gmatch('href="/?(.-)"') do expectEqual({link, httpd.fetch(url .. "/" .. link).status}, {link, 200}) end
+end)
+
+test("the example script", function()
+  expectEqual(httpd.fetch(url .. "/feeds.lua?river=Saar").body, "Saar feeds Moselle\nSaar feeds Rhine\n")
+  expectEqual(httpd.fetch(url .. "/feeds.lua").status, 404)
+end)
