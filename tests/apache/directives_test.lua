@@ -88,33 +88,36 @@ cases({
   withServer(server, function() expectEqual(server:triples("urn:g") == TRIPLE, isKept) end)
 end)
 
--- What the child's own view of itself says about the store.
+-- Prints the bytes of the child's write-protected memory, and the flags of the file that it locks.
+local INSPECT = [[
+  local function read(path) return io.open(path) and io.open(path):read("*a") or "" end
+  local protected = 0
+  for from, to in read("/proc/self/maps"):gmatch("(%x+)%-(%x+) r%-%-p 0+ 00:00 0 *\n") do
+    protected = protected + tonumber(to, 16) - tonumber(from, 16)
+  end
+  for descriptor = 0, 99 do
+    local info = read("/proc/self/fdinfo/" .. descriptor)
+    if info:find("\nlock:") then print(protected, info:match("flags:%s*(%d+)")) end
+  end]]
+
 local function observe(directives)
-  local seen
-  withServer(small(directives), function(server)
-    seen = assert(loadstring(server:lua(([[
-      local function read(path) return io.open(path) and io.open(path):read("*a") or "" end
-      local readOnly = 0
-      for from, to in read("/proc/self/maps"):gmatch("(%%x+)%%-(%%x+) r%%-%%-p 0+ 00:00 0 *\n") do
-        readOnly = readOnly + tonumber(to, 16) - tonumber(from, 16)
-      end
-      local flags
-      for descriptor = 0, 99 do
-        local info = read("/proc/self/fdinfo/" .. descriptor)
-        if info:find("\nlock:") then flags = tonumber(info:match("flags:%%s*(%%d+)"), 8) end
-      end
-      print(("return {flags = %%d, protected = %%d, index = %%q}"):format(
-        flags, readOnly, io.open(%q):read(92)))]]):format(server:path("data/test.db")))))()
-  end)
+  local server, seen = small(directives), {}
+  withServer(server, function() seen.protected, seen.flags = server:lua(INSPECT):match("(%d+)\t(%d+)") end)
+  seen.indexSize = tonumber(httpd.run("od -An -j24 -N4 -tu4 " .. quote(server:path("data/test.db"))))
   return seen
 end
 
-test("the switches reach the store", function()
+test("the sizes and switches reach the store", function()
   local plain = observe("OrlaxSafe 1\nOrlaxSafe false\nOrlaxWritethrough 2")
-  local switched = observe("OrlaxSafe true\nOrlaxWritethrough 1")
-  expectEqual(plain.protected, 0)
-  assert(switched.protected > 0 and switched.flags ~= plain.flags, show(switched))
-  assert(observe("OrlaxNobuffer True").flags ~= plain.flags)
+  expectEqual({plain.protected, plain.indexSize}, {"0", 8192})
+
+  local changed = observe("OrlaxSafe true\nOrlaxWritethrough 1\nOrlaxInitindex 16384k")
+  assert(changed.protected ~= "0" and changed.flags ~= plain.flags, show(changed))
+  expectEqual(changed.indexSize, 16384)
+
+  local _, status = shell("dd if=/dev/null oflag=direct of=" .. quote(scratch("direct")))
+  local canBypassCache = status == 0
+  expectEqual(observe("OrlaxNobuffer True").flags ~= plain.flags, canBypassCache)
 end)
 
 test("the init file runs once, before any other request", function()
