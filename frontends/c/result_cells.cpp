@@ -1,12 +1,14 @@
 #include "frontends/c/result_cells.h"
 
+#include <cstring>
+
 namespace orlax {
 namespace {
 
 using Kind = CopiedTerm::Kind;
 
-// `cell` is all zero.
 void fillCell(OrlaxDBcell& cell, const CopiedTerm& term) {
+  std::memset(&cell, 0, sizeof cell);  // the padding too
   cell.type = typeName(term);
   switch (term.kind) {
     case Kind::kInteger:
@@ -33,8 +35,8 @@ void fillCell(OrlaxDBcell& cell, const CopiedTerm& term) {
 
 OrlaxDBcell* makeResultCells(const CopiedRows& rows, CResultArena& arena) {
   if (rows.rowCount() == 0) return nullptr;
-  OrlaxDBcell* const cells =
-      arena.allocArray<OrlaxDBcell>(rows.rowCount() * rows.row(0).size()).data();
+  const size_t count = rows.rowCount() * rows.row(0).size();
+  auto* const cells = static_cast<OrlaxDBcell*>(arena.alloc(count * sizeof(OrlaxDBcell)));
   OrlaxDBcell* next = cells;
   for (size_t row = 0; row < rows.rowCount(); ++row) {
     for (CopiedRows::Cell cell : rows.row(row)) fillCell(*next++, rows.term(cell));

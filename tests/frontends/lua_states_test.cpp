@@ -92,7 +92,7 @@ TEST_F(LuaStates, OpeningFromATableReplacesTheOpenStore) {
 TEST_F(LuaStates, RunningOutOfMemoryAnywhereLeavesTheLockFree) {
   const std::string code = R"(
     print = function() end
-    rdf.graph.update {{"add", "http://test/", '<a> <b> 1, "x", [], "y"^^<t> .'}}
+    rdf.graph.update {{"add", "http://test/", '<a> <b> 1, "x", _:b, "y"^^<t> .'}}
     rdf.graph.list() rdf.rules.list() rdf.nspace.list() rdf.graph.triplesTyped "http://test/"
     rdf.graph.export {uri = "http://test/"} rdf.graph.exists(12) rdf.stats()
     rdf.sparql2tableTyped 'CONSTRUCT { ?s <c> "z"^^<t> } { ?s ?p ?o }'
