@@ -14,7 +14,7 @@ namespace orlax {
 
 class UpdateParser : public SparqlParser {
  public:
-  // Reads the prologue into `request`, which also gets the variables of all operations.
+  // Reads the prologue into `request`, to which each operation adds its variables.
   // `graphsMustExist` refuses an unknown graph as the target of triples.
   UpdateParser(std::string_view text, COutStream& messages, Query& request, bool graphsMustExist);
 

@@ -13,8 +13,7 @@ void CSPARQLupdate::load(const SUpdate_t& operation) {
   for (const mystring& source : operation.sources) {
     if (!loadDocument(std::string(source.view()), graph.record)) throw ReportedError();
   }
-  // Spelt as the stores that exist have it.
-  constexpr std::string_view kMixedSource = "SPARL/Update LOAD";
+  constexpr std::string_view kMixedSource = "SPARL/Update LOAD";  // so spelt in the file
   bool isOnlySource = operation.sources.size() == 1 && graph.record.source == kCreatedSource;
   graph.record.source = isOnlySource ? operation.sources.front().view() : kMixedSource;
   graph.modified = true;

@@ -47,7 +47,14 @@ void TemplateWriter::insert(const triple_t& triple, DBtripleKey terms) {
   if (!predicate.isVariable()) terms.predicate = createConstant(predicate).resource();
   if (!object.isVariable()) terms.object = createConstant(object);
   if (subject.isVariable() || object.isVariable()) terms = blankNodes_.carry(terms);
-  graph_.modified |= addOrRetractTriple(graph_.record, /*add=*/true, terms);
+  if (!countBeforeInsertions_) countBeforeInsertions_ = graph_.record.tripleCount;
+  insertions_.add(terms);
+}
+
+void TemplateWriter::finish() {
+  if (!countBeforeInsertions_) return;
+  insertions_.flush();
+  graph_.modified |= graph_.record.tripleCount != *countBeforeInsertions_;
 }
 
 }  // namespace orlax

@@ -30,7 +30,14 @@ bool CSPARQLupdate::execute(std::string_view text) {
   return attempt([this, &text] {
     UpdateParser parser(text, messages_, query_, /*graphsMustExist=*/!explain_);
     try {
-      while (std::unique_ptr<SUpdate_t> operation = parser.parseOperation()) perform(*operation);
+      while (std::unique_ptr<SUpdate_t> operation = parser.parseOperation()) {
+        if (explain_) {
+          if (isCompiled(*operation)) listing_.add(*operation, query_);
+        } else {
+          perform(*operation);
+          startAfresh();
+        }
+      }
     } catch (const OperationRefused& refusal) {
       parser.semanticError(refusal.what());
     }
@@ -39,10 +46,6 @@ bool CSPARQLupdate::execute(std::string_view text) {
 }
 
 void CSPARQLupdate::perform(const SUpdate_t& operation) {
-  if (explain_) {
-    if (isCompiled(operation)) listing_.add(operation, query_);
-    return;
-  }
   switch (operation.kind) {
     case Kind::kLoad:
       return load(operation);
@@ -57,6 +60,12 @@ void CSPARQLupdate::perform(const SUpdate_t& operation) {
   }
 }
 
+// A dataset remembers the graphs that it has met, which the next operation may drop or create.
+void CSPARQLupdate::startAfresh() {
+  query_.dataset = {};
+  query_.variables = {};
+}
+
 void CSPARQLupdate::writeData(const SUpdate_t& operation) {
   if (hasVariableTriple(operation.insertTemplate)) {
     throw OperationRefused("variables not allowed in 'INSERT DATA'");
@@ -68,12 +77,11 @@ void CSPARQLupdate::writeData(const SUpdate_t& operation) {
     TemplateWriter writer(target(iri));
     writer.writeData(operation.deleteTemplate, /*add=*/false);
     writer.writeData(operation.insertTemplate, /*add=*/true);
+    writer.finish();
   }
 }
 
 void CSPARQLupdate::writeSolutions(const SUpdate_t& operation) {
-  // A dataset remembers the graphs that it has met, and an earlier operation may have dropped one.
-  query_.dataset = {};
   query_.dataset.applyDefaultGraph();
   Program program;
   const std::vector<TemplateChange> changes = compileModify(program, operation, query_);
@@ -81,18 +89,19 @@ void CSPARQLupdate::writeSolutions(const SUpdate_t& operation) {
   VirtualMachine machine(program, query_, nullptr, noRows);
   machine.runProgram(0);
 
-  std::map<const TouchedGraph*, TemplateWriter> writers;  // one for a graph that is named twice
+  std::map<GraphRef, TemplateWriter> writers;  // one for a graph that is named twice
   for (bool add : {false, true}) {
     for (uint32_t list = 0; list < changes.size(); ++list) {
       const TemplateChange& change = changes[list];
       if (change.add != add) continue;
       TouchedGraph& graph = target(operation.graphs[change.graph]);
-      TemplateWriter& writer = writers.try_emplace(&graph, graph).first->second;
+      TemplateWriter& writer = writers.try_emplace(graph.record.id, graph).first->second;
       for (const DBtripleKey& terms : machine.changeList(list)) {
         writer.write(*change.triple, terms, add);
       }
     }
   }
+  for (auto& [id, writer] : writers) writer.finish();
 }
 
 void CSPARQLupdate::clear(std::string_view iri) {

@@ -35,6 +35,7 @@ class CSPARQLupdate : private CSPARQLinterpret {
   static constexpr std::string_view kCreatedSource = "SPARQL/Update";
 
   void perform(const SUpdate_t& operation);
+  void startAfresh();
   void writeData(const SUpdate_t& operation);
   void writeSolutions(const SUpdate_t& operation);
   void clear(std::string_view iri);

@@ -70,6 +70,7 @@ u.cases {
    {abc .. def}},
   {"variables start afresh", {abc}, "INSERT { ?s a :T } { ?s :b ?o } INSERT { ?s a :U } { ?o :b ?s }",
    {abc .. ":a a :T . :c a :U ."}},
+  {"and are not counted together", {abc}, ("INSERT { ?s a :T } { ?s :b [] } "):rep(5000), {abc .. ":a a :T ."}},
   {"a graph that is dropped and made again", {":g a :Graph .", g = "_:n :p 1 ."},
    [[INSERT DATA :g { :a :b :c } INSERT { :first :has ?o } { ?g a :Graph GRAPH ?g { :a ?p ?o } }
      DROP GRAPH :g CREATE GRAPH :h INSERT DATA :h { :a :b 1 } CREATE GRAPH :g
@@ -130,6 +131,7 @@ u.cases {
 cases({
   {"an insertion", "INSERT DATA :g { :a :b :c }", 4, 2},
   {"a deletion", "DELETE :g { ?s :q 1 } { GRAPH :g { ?s :q 1 } }", 2, 2},
+  {"as many inserted as deleted", "MODIFY GRAPH :g DELETE { ?s :q 1 } INSERT { ?s :q 2 } { GRAPH :g { ?s :q 1 } }", 3, 2},
   {"carried nodes", copy("<>", ":g"), 6, 4},
   {"CLEAR", "CLEAR GRAPH :g", 0, 0},
   {"no change", "DELETE DATA :g { :a :b :c } " .. copy(":g", ":g")},
