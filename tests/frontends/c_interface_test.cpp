@@ -69,7 +69,7 @@ TEST_F(CInterface, AMessageIsThatOfOneCall) {
   const std::string first = QueryResult("SELECT").failure;
   EXPECT_THAT(first, testing::StartsWith("ERROR: "));
   EXPECT_THAT(OrlaxDB_update("INSERT DATA { <a> <b> 1 } DROP GRAPH <none>"),
-              testing::AllOf(HasSubstr("unknown graph"), testing::Not(HasSubstr(first))));
+              testing::AllOf(HasSubstr("dont exists"), testing::Not(HasSubstr(first))));
   const QueryResult again("SELECT");
   EXPECT_EQ(again.failure, first);
   EXPECT_TRUE(!again.cells && again.rows == 0 && again.cols == 0);

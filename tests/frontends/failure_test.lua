@@ -94,7 +94,7 @@ cases({
   {"iterating an ASK", "only SELECT or CONSTRUCT allowed for iterators", rdf.sparql "ASK { ?s ?p ?o }"},
   {"an unknown command", "unknown command 'Print'", rdf.sparql, "ASK { ?s ?p ?o }", "Print"},
   {"an unknown update command", "unknown command 'print'", rdf.update, "CLEAR GRAPH <g>", "print"},
-  {"a bad update", "unknown graph", rdf.update, "CLEAR GRAPH <g> DROP GRAPH <none>"},
+  {"a bad update", "dont exists", rdf.update, "CLEAR GRAPH <g> DROP GRAPH <none>"},
 }, function(message, f, ...)
   expectError(message, f, ...)
   commits = commits + 1
