@@ -1,6 +1,7 @@
 #include "query/rules/solver.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "formats/writers/triple_writer.h"
 #include "query/vm/cursors.h"
@@ -79,13 +80,24 @@ CAnswerTable& Solver::createTable(const CodedTriple& call, CallRecord& record) {
 }
 
 void Solver::evaluateCall(const CodedTriple& call, CAnswerTable& table) {
-  forEachStored(call, [&](const CodedTriple& triple) {
-    addAnswer(table, triple);
-    return true;
-  });
-  for (const Rule* rule : program_.candidates(call)) {
-    if (unify(rule->head, rule->firstFrame, call)) processGoal({rule, &table, 0}, unified_);
+  if (isStoredPredicate(call[kPredicateSlot])) {
+    forEachStored(call, [&](const CodedTriple& triple) {
+      addAnswer(table, triple);
+      return true;
+    });
   }
+  // Backwards, so that they come off the agenda in the order written.
+  std::span<const Rule* const> rules = program_.candidates(call);
+  std::for_each(rules.rbegin(), rules.rend(), [&](const Rule* rule) {
+    if (unify(rule->head, rule->firstFrame, call)) processGoal({rule, &table, 0}, unified_);
+  });
+}
+
+// Most predicates of heads are in no stored triple. Knowing so saves a search for each call.
+bool Solver::isStoredPredicate(TermCode predicate) {
+  auto [entry, isNew] = storedPredicates_.try_emplace(predicate);
+  if (isNew) entry->second = !forEachStored({0, predicate, 0}, [](const auto&) { return false; });
+  return entry->second;
 }
 
 void Solver::resolveFirstAtom(const CGoal& goal) {
@@ -105,11 +117,10 @@ void Solver::resolveFirstAtom(const CGoal& goal) {
     for (const CodedTriple& answer : record.table->answers.keys()) resolve(answer);
   } else if (record.table) {
     addConsumer(goal, *record.table);
-  } else if (!isTailCall(goal, call) || (record.tailCaller && record.tailCaller != goal.table)) {
+  } else if (isTailCall(goal, call)) {
+    resolveTailCall(goal, call, record);
+  } else {
     suspendForNewCall(goal, call, record);
-  } else if (!record.tailCaller) {
-    record.tailCaller = goal.table;
-    evaluateCall(call, *goal.table);
   }
 }
 
@@ -127,6 +138,14 @@ void Solver::resolveNegatedAtom(const CGoal& goal) {
   if (!record.table->complete) throwNegativeCircle(call, codes_);
   std::span<const CodedTriple> answers = record.table->answers.keys();
   if (std::all_of(answers.begin(), answers.end(), misses)) processGoal(goal.next(), frame_);
+}
+
+// A call that a second table asks for is worth a table of its own.
+void Solver::resolveTailCall(const CGoal& goal, const CodedTriple& call, CallRecord& record) {
+  if (record.tailCaller == goal.table) return;
+  if (record.tailCaller) return suspendForNewCall(goal, call, record);
+  record.tailCaller = goal.table;
+  evaluateCall(call, *goal.table);
 }
 
 // The goal comes up again, at the same atom, after all the work of the new table.

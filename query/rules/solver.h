@@ -11,6 +11,7 @@
 
 #include <deque>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "query/rules/agenda.h"
@@ -42,25 +43,30 @@ class Solver {
   void run();
   CAnswerTable& createTable(const CodedTriple& call, CallRecord& record);
   void evaluateCall(const CodedTriple& call, CAnswerTable& table);
+  bool isStoredPredicate(TermCode predicate);
 
+  // These five work on the goal last taken from the agenda, whose frame is frame_.
   void resolveFirstAtom(const CGoal& goal);
   void resolveNegatedAtom(const CGoal& goal);
+  void resolveTailCall(const CGoal& goal, const CodedTriple& call, CallRecord& record);
   void suspendForNewCall(const CGoal& goal, const CodedTriple& call, CallRecord& record);
   void addConsumer(const CGoal& goal, CAnswerTable& source);
-  void feed(Consumer& consumer);
 
+  void feed(Consumer& consumer);
   bool unify(const Atom& atom, std::span<const TermCode> frame, const CodedTriple& triple);
   void resolveWithAnswer(const CGoal& goal, std::span<const TermCode> frame,
                          const CodedTriple& answer);
   void processGoal(const CGoal& goal, std::span<const TermCode> frame);
   void addAnswer(CAnswerTable& table, CodedTriple answer);
 
+  // `visit` returns false to end the search, which then returns false too.
   template <class Visit>
   bool forEachStored(const CodedTriple& call, const Visit& visit);
 
   const RuleProgram& program_;
   TermCodes& codes_;
   const std::vector<DBgraph> graphs_;
+  std::unordered_map<TermCode, bool> storedPredicates_;
 
   IndexedSet<CodedTriple> calls_;
   std::vector<CallRecord> records_;  // by the number of the call
@@ -69,7 +75,7 @@ class Solver {
   Agenda agenda_;
   CompletionStack incomplete_;
   CResultArena consumers_;
-  std::vector<TermCode> frame_;    // of the goal last taken from the agenda
+  std::vector<TermCode> frame_;
   std::vector<TermCode> unified_;  // what unify() last made of a frame
 };
 

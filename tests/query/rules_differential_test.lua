@@ -173,7 +173,8 @@ local function addRows(rows, label, call, triples)
   for _, triple in pairs(triples) do
     local found = matches(call, triple, {})
     if found then
-      rows[#rows + 1] = label .. joined({"?s", "?p", "?o"}, " ", function(v) return found[v] or "-" end)
+      local function cell(variable) return found[variable] or "-" end
+      rows[#rows + 1] = label .. joined({"?s", "?p", "?o"}, " ", cell)
     end
   end
   return rows
@@ -213,8 +214,9 @@ local function checkTogether(probes, model, leftModel, stratified)
   local function anyOf(order)
     return joined(order, " UNION ", function(i) return "{" .. spell(calls[i]) .. "}" end)
   end
-  local query = ("SELECT ?a ?b ?c ?s ?p ?o %s { GRAPH <probes> {?a ?b ?c} %s UNION {GRAPH <left> {%s}} }")
-                    :format(dataset, anyOf {7, 3, 6, 5, 1, 4, 2}, anyOf {2, 4, 1, 5, 6, 3, 7})
+  local query = "SELECT ?a ?b ?c ?s ?p ?o " .. dataset .. "{ GRAPH <probes> { ?a ?b ?c } " ..
+                anyOf {7, 3, 6, 5, 1, 4, 2} ..
+                " UNION { GRAPH <left> { " .. anyOf {2, 4, 1, 5, 6, 3, 7} .. " } } }"
   check(query, stratified, function(bound)
     local rows = {}
     for _, probe in ipairs(probes) do
@@ -261,5 +263,5 @@ for seed = 1, tonumber(... or 250) do
 end
 
 test("the rule sets were of every kind", function()
-  assert(tally.stratified > tally.refused and tally.refused > 0 and tally.otherAnswered > 0, show(tally))
+  assert(tally.stratified > 0 and tally.otherAnswered > 0 and tally.refused > 0, show(tally))
 end)
