@@ -35,6 +35,8 @@ cases({
    "?x a :Loop", "b | c"},
   {"a head that repeats one", ":same(?x, ?x) :- :e(?x, ?y) .", lasso,
    ":a :e ?x . ?y :same ?x", "b b"},
+  {"a last atom that repeats the head's", right .. ":loop(?x, ?x) :- :to(?x, ?x) .", lasso,
+   "?x :loop ?y", "b b | c c"},
   {"a head of variables, and a body atom of them", mirror, ":a :e :b .", ":b ?p ?o", "e a"},
   {"a pattern with no bound term reads what is stored", mirror, ":a :e :b .", "?s ?p ?o", "a e b"},
   {"a literal becomes no subject", mirror, ':a :e "x", 5, :b .', "?s :e :a", "b"},
