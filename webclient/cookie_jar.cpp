@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -48,16 +49,60 @@ struct ListedCookie {
     }
   }
 
-  bool goesTo(const HttpUrl& url) const {
+  std::string line() const {
+    return concat(domain, "\t", subdomains, "\t", path, "\t", secure, "\t", expires, "\t", name,
+                  "\t", value);
+  }
+
+  bool coversHostOf(const HttpUrl& url) const {
     const std::string host = cookieDomain(url), own = asciiLower(domain);
-    const bool hostFits = subdomains == "TRUE" ? ("." + host).ends_with(own) : host == own;
+    return subdomains == "TRUE" ? ("." + host).ends_with(own) : host == own;
+  }
+
+  bool goesTo(const HttpUrl& url) const {
     const bool pathFits = (url.path + "/").starts_with(path.ends_with('/') ? path : path + "/");
     const bool alive = expires == "0" || std::stoll(expires) >= currentTime();
-    return hostFits && pathFits && alive && (url.secure || secure != "TRUE");
+    return coversHostOf(url) && pathFits && alive && (url.secure || secure != "TRUE");
   }
 
   std::string domain, subdomains, path, secure, expires, name, value;
 };
+
+std::vector<ListedCookie> listCookies(CurlEasy& jar) {
+  curl_slist* list = nullptr;
+  curl_easy_getinfo(jar.get(), CURLINFO_COOKIELIST, &list);
+  const CurlOwned<curl_slist> owner(list);
+  std::vector<ListedCookie> cookies;
+  for (; list; list = list->next) cookies.emplace_back(list->data);
+  return cookies;
+}
+
+// The cookie as if the URL's server had sent it; nothing if it would have been ignored.
+//
+// Libcurl reads a header that comes without a request only if it has a domain, and then gives the
+// cookie to the subdomains too. So it reads into a jar of its own, with marks for the domain and
+// the path: the last attribute of a kind holds, so a mark is left where the value has none.
+std::optional<ListedCookie> readCookie(const HttpUrl& url, std::string_view name,
+                                       std::string_view value) {
+  constexpr std::string_view kNoDomain = ".unset.invalid", kNoPath = "/unset.invalid";
+  const size_t attributes = std::min(value.find(';'), value.size());
+  const std::string header =
+      concat("Set-Cookie: ", name, "=", value.substr(0, attributes), "; domain=", kNoDomain,
+             "; path=", kNoPath, value.substr(attributes));
+  CurlEasy reader;
+  reader.set(CURLOPT_COOKIELIST, header.c_str());
+  std::vector<ListedCookie> cookies = listCookies(reader);
+  if (cookies.empty()) return std::nullopt;
+
+  ListedCookie& cookie = cookies.front();
+  if (cookie.domain == kNoDomain) {
+    cookie.domain = cookieDomain(url);
+    cookie.subdomains = "FALSE";
+  }
+  if (cookie.path == kNoPath) cookie.path = url.path.substr(0, url.path.rfind('/') + 1);
+  if (!cookie.coversHostOf(url)) return std::nullopt;
+  return std::move(cookie);
+}
 
 }  // namespace
 
@@ -73,34 +118,18 @@ void setCookie(const HttpUrl& url, std::string_view name, std::string_view value
       contains(value, "\t")) {
     throw CInternetException("invalid cookie name or value");
   }
-  const std::string domain = cookieDomain(url);
-  const std::string directory = url.path.substr(0, url.path.rfind('/') + 1);
-  const size_t attributes = value.find(';');
-
-  // Only the list's own form can tie a cookie to one host. In a header the last attribute of a kind
-  // holds, so the value can choose the path but not the domain.
-  const std::string line =
-      attributes == std::string_view::npos
-          ? concat(domain, "\tFALSE\t", directory, "\tFALSE\t0\t", name, "\t", value)
-          : concat("Set-Cookie: ", name, "=", value.substr(0, attributes), "; path=", directory,
-                   value.substr(attributes), "; domain=", domain);
+  const std::optional<ListedCookie> cookie = readCookie(url, name, value);
+  if (!cookie) return;
   CurlEasy jar;
   attachCookieJar(jar);
-  jar.set(CURLOPT_COOKIELIST, line.c_str());
+  jar.set(CURLOPT_COOKIELIST, cookie->line().c_str());
 }
 
 std::string getCookie(const HttpUrl& url) {
   CurlEasy jar;
   attachCookieJar(jar);
-  curl_slist* list = nullptr;
-  curl_easy_getinfo(jar.get(), CURLINFO_COOKIELIST, &list);
-  const CurlOwned<curl_slist> owner(list);
-
-  std::vector<ListedCookie> cookies;
-  for (; list; list = list->next) {
-    ListedCookie cookie(list->data);
-    if (cookie.goesTo(url)) cookies.push_back(std::move(cookie));
-  }
+  std::vector<ListedCookie> cookies = listCookies(jar);
+  std::erase_if(cookies, [&](const ListedCookie& cookie) { return !cookie.goesTo(url); });
   std::stable_sort(cookies.begin(), cookies.end(),
                    [](const auto& a, const auto& b) { return a.path.size() > b.path.size(); });
   std::string text;

@@ -12,9 +12,9 @@ namespace orlax {
 // The transfer sends cookies from the jar, and puts those that it receives into it.
 void attachCookieJar(CurlEasy& transfer);
 
-// For the URL's host and directory. Attributes may follow the value as in a Set-Cookie header; such
-// a cookie also goes to the host's subdomains. Throws CInternetException for a cookie that could
-// not be sent as it is.
+// As if the URL's server had set it: for its host and directory, unless attributes after the value
+// say otherwise, and ignored if it is too long or for a foreign domain. Throws CInternetException
+// for a text that would not stay one cookie.
 void setCookie(const HttpUrl& url, std::string_view name, std::string_view value);
 
 // "name=value" of each cookie that a request for the URL would carry, joined by "; ".

@@ -68,7 +68,8 @@ test("one jar holds the cookies of scripts and of servers, for every client", fu
   body(Drovel.new(), url .. "/cookie?a=server;HttpOnly")
   Drovel.setCookie(url, { b = "2", c = "" })
   Drovel.setCookie(url .. "/echo/in/page", "d", "4")
-  Drovel.setCookie(url, "e", "5; path=/echo/in; domain=localhost")
+  Drovel.setCookie(url, "e", "5; path=/echo/in")
+  Drovel.setCookie(url, "foreign", "6; domain=localhost")
   expectCookies(url .. "/echo", "a=server b=2 c=")
   expectCookies(url .. "/echo/in/deeper", "a=server b=2 c= d=4 e=5")
   expectCookies(url .. "/echo/inn", "a=server b=2 c=")
@@ -82,11 +83,21 @@ end)
 
 test("cookies keep to their domain and to TLS", function()
   Drovel.setCookie("http://example.org/", "host", "1")
-  Drovel.setCookie("https://example.org/", "wide", "2; secure")
+  Drovel.setCookie("https://example.org/", "narrow", "3; secure")
+  Drovel.setCookie("https://in.example.org/", "wide", "2; secure; domain=example.org")
   expectEqual(Drovel.getCookie("http://EXAMPLE.org"), "host=1")
   expectEqual(Drovel.getCookie("https://www.example.org/"), "wide=2")
   expectEqual(Drovel.getCookie("https://anexample.org/"), "")
   expectEqual(Drovel.getCookie("no URL"), "")
+end)
+
+test("a cookie with attributes replaces, or deletes, one that had none", function()
+  local page = "http://shop.test/a;b/page"
+  Drovel.setCookie(page, "id", "1")
+  Drovel.setCookie(page, "id", "2; max-age=1000")
+  expectEqual(Drovel.getCookie(page), "id=2")
+  Drovel.setCookie(page, "id", "; max-age=0")
+  expectEqual(Drovel.getCookie(page), "")
 end)
 
 cases({
