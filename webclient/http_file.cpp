@@ -59,17 +59,19 @@ CHttpFile::CHttpFile(const std::shared_ptr<CHttpConnection>& connection, HttpVer
                      const HttpUrl& url)
     : CInternetFile(connection), verb_(verb), object_(url.object) {
   connection->configure(transfer(), url);
-  addRequestHeader("Expect", "");
+  addRequestHeaders({{"Expect", ""}});  // a server that ignores it would hold up the body
   if (connection->flags().reload) {
-    addRequestHeader("Pragma", "no-cache");
-    addRequestHeader("Cache-Control", "no-cache");
+    addRequestHeaders({{"Pragma", "no-cache"}, {"Cache-Control", "no-cache"}});
   }
 }
 
-void CHttpFile::addRequestHeader(std::string_view name, std::string_view value) {
-  requireOneLine(value, concat(name, " header"));
-  curl_slist* list = created(curl_slist_append(headers_.get(), concat(name, ": ", value).c_str()));
-  if (!headers_) headers_.reset(list);
+void CHttpFile::addRequestHeaders(std::initializer_list<HttpHeader> headers) {
+  for (const auto& [name, value] : headers) {
+    requireOneLine(value, concat(name, " header"));
+    curl_slist* list =
+        created(curl_slist_append(headers_.get(), concat(name, ": ", value).c_str()));
+    if (!headers_) headers_.reset(list);
+  }
 }
 
 void CHttpFile::send(std::string body) {

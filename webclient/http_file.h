@@ -6,6 +6,7 @@
 // - Failures are thrown as CInternetException.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <string>
@@ -56,13 +57,17 @@ class CInternetFile {
 
 enum class HttpVerb { kPost, kGet, kPut };
 
+struct HttpHeader {
+  std::string_view name, value;
+};
+
 class CHttpFile : public CInternetFile {
  public:
   CHttpFile(const std::shared_ptr<CHttpConnection>& connection, HttpVerb verb, const HttpUrl& url);
   ~CHttpFile() { close(); }
 
   // An empty value sends no such header, not even libcurl's default.
-  void addRequestHeader(std::string_view name, std::string_view value);
+  void addRequestHeaders(std::initializer_list<HttpHeader> headers);
 
   // Returns when the final answer's headers are there. GET has no body.
   void send(std::string body);

@@ -21,7 +21,9 @@ HttpUrl::HttpUrl(std::string_view url) {
   startCurl();
   const CurlOwned<CURLU> parts(created(curl_url()));
   constexpr unsigned kFlags = CURLU_ALLOW_SPACE | CURLU_URLENCODE | CURLU_NON_SUPPORT_SCHEME;
-  if (curl_url_set(parts.get(), CURLUPART_URL, std::string(url).c_str(), kFlags) != CURLUE_OK) {
+  // A fragment is not sent, and libcurl would trip over a blank in it.
+  const std::string target(url.substr(0, url.find('#')));
+  if (curl_url_set(parts.get(), CURLUPART_URL, target.c_str(), kFlags) != CURLUE_OK) {
     throwInternetException(CURLE_URL_MALFORMAT);
   }
   const std::string scheme = partOf(parts.get(), CURLUPART_SCHEME);

@@ -13,7 +13,10 @@ class CInternetException : public std::runtime_error {
   using std::runtime_error::runtime_error;
 
   // What the caller of a request is told.
-  std::string_view getErrorMessage() const { return std::string_view(what()).substr(0, 63); }
+  std::string_view getErrorMessage() const {
+    constexpr size_t kLongestMessage = 63;
+    return std::string_view(what()).substr(0, kLongestMessage);
+  }
 };
 
 [[noreturn]] inline void throwInternetException(CURLcode code) {

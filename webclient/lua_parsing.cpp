@@ -23,7 +23,7 @@ ParseFailure attempt(XmlReader& xml, int lineOffset, char separator, auto feed) 
 
 }  // namespace
 
-ParseFailure parseText(XmlReader& xml, std::string_view text) {
+ParseFailure parseBuffer(XmlReader& xml, std::string_view text) {
   return attempt(xml, 0, ' ', [&] { xml.parse(text, /*isFinal=*/true); });
 }
 

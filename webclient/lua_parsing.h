@@ -16,7 +16,7 @@ namespace orlax {
 
 using ParseFailure = std::optional<std::string>;
 
-ParseFailure parseText(XmlReader& xml, std::string_view text);
+ParseFailure parseBuffer(XmlReader& xml, std::string_view text);
 ParseFailure parseAnswer(XmlReader& xml, CInternetFile& answer);
 
 // `separator` stands between the line number and the reason.

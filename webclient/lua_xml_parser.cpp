@@ -68,7 +68,7 @@ int parseXmlForLua(LuaCall& call, bool expandNS, XmlSource source) {
   checkCallback(call, 4, "endElement");
   CLuaXmlParser parser(call, 2, {expandNS, {}});
   const ParseFailure failure = source == XmlSource::kText
-                                   ? parseText(parser.xml(), input)
+                                   ? parseBuffer(parser.xml(), input)
                                    : parseFile(parser.xml(), std::string(input), '\n');
   return failure ? call.results(false, *failure) : call.results(true);
 }

@@ -8,9 +8,9 @@ std::unique_ptr<CHttpFile> CWebClient::send(WebRequest request) {
   const HttpUrl url(request.url);
   connect(url);
   auto file = std::make_unique<CHttpFile>(connection_, request.verb, url);
-  file->addRequestHeader("Referer", request.referer);
-  file->addRequestHeader("Accept", request.acceptTypes);
-  file->addRequestHeader("Content-Type", request.contentType.value_or(contentType_));
+  file->addRequestHeaders({{"Referer", request.referer},
+                           {"Accept", request.acceptTypes},
+                           {"Content-Type", request.contentType.value_or(contentType_)}});
   if (request.contentType) contentType_ = *request.contentType;
   file->send(std::move(request.body));
   return file;

@@ -19,7 +19,7 @@ end
 local agent = "User-Agent: ORLAXDB agent\n"
 
 cases({
-  { "GET", "GET /echo?a=%20b\n" .. agent .. "\n", "GET", echo .. "?a=%20b#here" },
+  { "GET", "GET /echo?a=%20b\n" .. agent .. "\n", "GET", echo .. "?a=%20b#right here" },
   { "a blank in the path", "GET /echo/a%20b\n" .. agent .. "\n", "GET", echo .. "/a b" },
   { "a table for the URL", "GET /echo\n" .. agent .. "Referer: http://r/\nAccept: text/x\n\n",
     "GET", { url = echo, referer = "http://r/", types = "text/x" } },
