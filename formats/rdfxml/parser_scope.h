@@ -21,6 +21,12 @@ class CParserScope {
   void setBase(CParsedUri base) { bases_.push_back({std::move(base), depth_}); }
   void setLanguage(std::string_view tag) { languages_.push_back({std::string(tag), depth_}); }
 
+  // Each relative base can be longer than the one around it, and all are kept: without a bound a
+  // small document could fill the memory.
+  bool hasRoomFor(const CParsedUri& base) const {
+    return base.text.size() <= mystring::kMaxLength && bases_.size() < kMostOpenBases;
+  }
+
   std::string_view lookupPrefix(std::string_view prefix) const {
     return prefixes_.lookupPrefix(prefix);
   }
@@ -30,6 +36,8 @@ class CParserScope {
   std::string_view currentLanguage() const { return languages_.back().value; }
 
  private:
+  static constexpr size_t kMostOpenBases = 1000;
+
   template <class T>
   struct Setting {
     T value;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "formats/rdfxml/xml_reader.h"
+#include "store/support/mystring.h"
 
 namespace orlax {
 
@@ -36,13 +37,14 @@ class PrefixBindings {
   void enterElement() { ++depth_; }
   void leaveElement();
 
+  // Throws when the URI is longer than a term can be.
   void bind(const CPrefixBinding& binding);
 
   // Empty when the prefix is not bound. Valid until the next change.
   std::string_view lookupPrefix(std::string_view prefix) const;
 
  private:
-  using UriStack = std::vector<std::string>;
+  using UriStack = std::vector<mystring>;
   struct Made {
     UriStack* uris;
     size_t depth;

@@ -64,7 +64,9 @@ void CRDFparser<R, O>::enterScope(XmlAttributes attributes) {
     if (attribute.name == "xml:lang") {
       scope_.setLanguage(attribute.value);
     } else if (attribute.name == "xml:base") {
-      setBase(uriParse(resolveDocumentReference(attribute.value, scope_.currentBase())));
+      CParsedUri base = uriParse(resolveDocumentReference(attribute.value, scope_.currentBase()));
+      if (!scope_.hasRoomFor(base)) throw RdfXmlError("RFC 2396 error for base");
+      setBase(std::move(base));
     } else if (const auto binding = asNamespaceDeclaration(attribute)) {
       if (binding->uri == kRdfNamespace && !binding->prefix.empty() && binding->prefix != "rdf") {
         throw RdfXmlError("not using conventional prefix 'rdf' for rdf namespace");

@@ -1,6 +1,7 @@
 #include "formats/rdfxml/xml_literal.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "store/support/text.h"
 
@@ -8,6 +9,9 @@ namespace orlax {
 namespace {
 
 constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
+
+// A namespace is declared anew on each sibling, so a literal can be far longer than its source.
+constexpr size_t kLongestLiteral = size_t(16) << 20;
 
 // The canonical form prescribes both which characters are escaped and how.
 constexpr std::string_view kEscapedInText = "&<>\r";
@@ -54,6 +58,7 @@ void sortByNamespaceAndName(std::vector<XmlAttribute>& attributes, const CParser
 }  // namespace
 
 void XmlLiteral::startElement(std::string_view name, XmlAttributes attributes) {
+  if (text_.size() > kLongestLiteral) throw std::length_error("string too long");
   std::vector<XmlAttribute> ordinary = enterScope(attributes);
   sortByNamespaceAndName(ordinary, scope_);
 

@@ -38,7 +38,7 @@ struct XmlReader::Callbacks {
 
   static void start(void* userData, const char* name, const char** pairs) {
     deliver(userData, [&](XmlReader& reader) {
-      if (reader.hasUnreadDeclarations_) reader.checkEntitiesOfStartTag();
+      if (reader.maySkipEntities_) reader.checkEntitiesOfStartTag();
       reader.attributes_.clear();
       for (; *pairs; pairs += 2) reader.attributes_.push_back({pairs[0], pairs[1]});
       reader.handler_.startElement(name, reader.attributes_);
@@ -72,16 +72,19 @@ struct XmlReader::Callbacks {
                                 const char* value, int length, const char* /*base*/,
                                 const char* /*systemId*/, const char* /*publicId*/,
                                 const char* /*notation*/) {
-    if (isParameterEntity) return;
     deliver(userData, [&](XmlReader& reader) {
-      reader.entities_.declare(name, {value, value + length});
+      if (isParameterEntity) {
+        reader.maySkipEntities_ = true;
+      } else {
+        reader.entities_.declare(name, {value, value + length});
+      }
     });
   }
 
   static void skippedEntity(void* userData, const char* /*name*/, int isParameterEntity) {
     deliver(userData, [&](XmlReader& reader) {
       if (!isParameterEntity) throwUndefinedEntity();
-      reader.hasUnreadDeclarations_ = true;
+      reader.maySkipEntities_ = true;
     });
   }
 
@@ -89,7 +92,7 @@ struct XmlReader::Callbacks {
   static int externalEntity(XML_Parser parser, const char* context, const char* /*base*/,
                             const char* /*systemId*/, const char* /*publicId*/) {
     if (context) return XML_STATUS_ERROR;
-    static_cast<XmlReader*>(XML_GetUserData(parser))->hasUnreadDeclarations_ = true;
+    static_cast<XmlReader*>(XML_GetUserData(parser))->maySkipEntities_ = true;
     return XML_STATUS_OK;
   }
 };

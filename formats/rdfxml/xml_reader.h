@@ -89,7 +89,8 @@ class XmlReader {
   std::unique_ptr<XML_ParserStruct, ParserDeleter> parser_;
   std::vector<XmlAttribute> attributes_;
   DeclaredEntities entities_;
-  bool hasUnreadDeclarations_ = false;
+  // Once a DTD has an external part or a parameter entity, expat lets undeclared entities pass.
+  bool maySkipEntities_ = false;
   std::string startTag_;
   std::exception_ptr handlerFailure_;
   uint64_t failureLine_ = 0;

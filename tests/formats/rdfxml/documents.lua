@@ -228,6 +228,16 @@ documents.refused = {
     "Parse error at line 2\tundefined entity" },
   { "the same in an attribute", "!<!DOCTYPE d SYSTEM 'unread.dtd' [<!ENTITY y '&x;'>]><e:T NS about='&y;'/>",
     "Parse error at line 2\tundefined entity" },
+  { "the same after a parameter entity", "!<!DOCTYPE d [<!ENTITY % p ''> %p;]><e:T NS about='&x;'/>",
+    "Parse error at line 2\tundefined entity" },
+
+  -- Small documents that would take gigabytes.
+  { "bases that grow", "<e:T>" .. ("<e:p xml:base='" .. ("a"):rep(99) .. "/' parseType='Resource'>"):rep(200),
+    semantic "RFC 2396 error for base" },
+  { "bases without end", "<e:T>" .. ("<e:p xml:base='' parseType='Resource'>"):rep(1000),
+    semantic "RFC 2396 error for base" },
+  { "an XML literal that repeats its namespace", "<e:T><e:p parseType='Literal'><a xmlns:x='" ..
+    ("x"):rep(16000) .. "'>" .. ("<x:a/>"):rep(1100), semantic "string too long" },
 }
 
 return documents
