@@ -10,7 +10,8 @@ local function section(title) print("\n== " .. title) end
 
 -- A store is one file. Its default graph is named by the base URI.
 local file = os.tmpname()
-rdf.open {file = file, uri = base, truncate = true, poolSize = 4096, quantum = 2 ^ 20, initIndex = 8192}
+rdf.open {file = file, uri = base, truncate = true, poolSize = 4096, quantum = 2 ^ 20,
+          initIndex = 8192}
 
 section "Graphs"
 rdf.graph.import {uri = base, file = here .. "rivers.ttl"}
@@ -24,14 +25,17 @@ rdf.graph.export {uri = base .. "notes", format = "triples"}
 section "SELECT, row by row"
 for name, length, mouth in rdf.sparql(prefix .. [[
   SELECT ?name ?length ?mouth
-  WHERE { ?river :name ?name ; :length ?length . OPTIONAL { ?river :mouth ?mouth } FILTER (?length > 250) }
+  WHERE { ?river :name ?name ; :length ?length .
+          OPTIONAL { ?river :mouth ?mouth }
+          FILTER (?length > 250) }
   ORDER BY DESC(?length)
 ]]) do
   print(("%-8s %5d km  %s"):format(name, length, mouth or ""))
 end
 
 section "ASK"
-print("Does the Saar flow into the Moselle?", rdf.sparql2table(prefix .. "ASK { :Saar :flowsInto :Moselle }"))
+print("Does the Saar flow into the Moselle?",
+      rdf.sparql2table(prefix .. "ASK { :Saar :flowsInto :Moselle }"))
 
 section "CONSTRUCT, as Turtle"
 rdf.sparql(prefix .. "CONSTRUCT { :Rhine :tributary ?river } WHERE { ?river :flowsInto :Rhine }",

@@ -3,10 +3,6 @@
 namespace orlax {
 namespace {
 
-void pushText(lua_State* state, std::string_view text) {
-  lua_pushlstring(state, text.data(), text.size());
-}
-
 int runLoadedChunk(lua_State* state, int loadStatus) {
   if (loadStatus != 0) return lua_error(state);
   lua_call(state, 0, 0);

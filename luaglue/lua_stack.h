@@ -121,6 +121,11 @@ class LuaStack {
   lua_State* state_;
 };
 
+// For the body of a protect().
+inline void pushText(lua_State* state, std::string_view text) {
+  lua_pushlstring(state, text.data(), text.size());
+}
+
 // Puts the top of the stack back at the end of the scope.
 class StackGuard {
  public:

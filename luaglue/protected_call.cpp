@@ -79,7 +79,7 @@ void pushMessage(lua_State* state, std::string_view text, bool withPosition) {
   auto body = [&] {
     // Level 0 is the runner and level 1 the function that failed.
     withPosition ? luaL_where(state, 2) : lua_pushliteral(state, "");
-    lua_pushlstring(state, text.data(), text.size());
+    pushText(state, text);
     lua_concat(state, 2);
     return 1;
   };

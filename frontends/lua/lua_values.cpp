@@ -10,10 +10,6 @@ namespace {
 
 using Kind = CopiedTerm::Kind;
 
-void pushText(lua_State* state, std::string_view text) {
-  lua_pushlstring(state, text.data(), text.size());
-}
-
 void pushPlain(lua_State* state, const CopiedTerm& term) {
   switch (term.kind) {
     case Kind::kUnbound:

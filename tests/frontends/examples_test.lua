@@ -14,5 +14,6 @@ end)
 
 test("the C host", function()
   expectEqual({shell(("cd '%s' && '%s'"):format(scratch "", cHost))}, {
-    '<http://example.org/rivers#Saar> "Saar" 246\n<http://example.org/rivers#Main> "Main" 525\n4 triples\n', 0})
+    '<http://example.org/rivers#Saar> "Saar" 246\n' ..
+    '<http://example.org/rivers#Main> "Main" 525\n4 triples\n', 0})
 end)

@@ -1,4 +1,4 @@
--- However an operation fails, it says why, releases the lock and leaves nothing for the next commit.
+-- However an operation fails, it says why, frees the lock and leaves nothing to be committed.
 
 local store = require "scratch_store"
 local url = require("http_server").start()
@@ -22,7 +22,8 @@ local before, commits = snapshot(), 0
 
 local new = "@prefix new: <http://new/> . new:a new:b [] . "
 local long = ("x"):rep(3000)
-local xml = [[<rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#" xmlns:new="http://new/">
+local xml = [[<rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#"
+  xmlns:new="http://new/">
   <rdf:Description rdf:about="a"><new:b>1</new:b></rdf:Description>]]
 scratch("whole.ttl", new:rep(100))
 
@@ -43,7 +44,8 @@ cases({
   {"an empty graph URI", "RFC 2396 error for graphURI creation", graph.create, "", new},
   {"a key that is too long", "PARSE ERROR", graph.create, "g", new .. "<a> <b> <" .. long .. "> ."},
   {"a graph URI that is too long", "too long", graph.create, long, new},
-  {"a string that is too long", "too long", graph.add, "g", new .. '<a> <b> "' .. long:rep(6) .. '" .'},
+  {"a string that is too long", "too long", graph.add, "g",
+   new .. '<a> <b> "' .. long:rep(6) .. '" .'},
   {"a bad addition", "PARSE ERROR:\n", graph.add, "g", new .. "u:a"},
   {"a bad retraction", "PARSE ERROR:\n", graph.retract, "g", "<a> <b> 1 . <a>"},
   {"an addition to no graph", "unknown graph: none", graph.add, "none", new},
@@ -54,7 +56,8 @@ cases({
   {"RDF/XML that is cut short", "Parse error at line", import(scratch("cut.rdf", xml))},
   {"RDF/XML for an empty URI", "RFC 2396", import(scratch("a.rdf", xml .. "</rdf:RDF>"), "")},
   {"a missing URL", "error 404 in trying to get " .. url, import(url .. "/status/404/whole.ttl")},
-  {"a download that is cut off", "error 0 in trying to get " .. url, import(url .. "/cut/whole.ttl")},
+  {"a download that is cut off", "error 0 in trying to get " .. url,
+   import(url .. "/cut/whole.ttl")},
   {"a bad download", "parsing file: " .. url, import(url .. "/file/cut.rdf")},
 
   {"an entry that is no table", "expected table", update "add"},
@@ -81,9 +84,12 @@ cases({
   {"bad rules", "PARSE ERROR\n", rules.create, "r", "@prefix new: <http://new/> . new:p(?a"},
   {"no rule file", "parsing file: /no\n", rules.import, {uri = "r", file = "/no"}},
   {"exporting no rules", "unknown rules resource: none", rules.export, {uri = "none"}},
-  {"exporting nowhere", "could not open '/no/a.nt' for writing", graph.export, {uri = "g", file = "/no/a.nt"}},
-  {"a full disk", "could not write to '/dev/full'", graph.export, {uri = "g", file = "/dev/full", format = "xml"}},
-  {"a full disk for rules", "could not write to '/dev/full'", rules.export, {uri = "r", file = "/dev/full"}},
+  {"exporting nowhere", "could not open '/no/a.nt' for writing", graph.export,
+   {uri = "g", file = "/no/a.nt"}},
+  {"a full disk", "could not write to '/dev/full'", graph.export,
+   {uri = "g", file = "/dev/full", format = "xml"}},
+  {"a full disk for rules", "could not write to '/dev/full'", rules.export,
+   {uri = "r", file = "/dev/full"}},
   {"what RDF/XML cannot hold", "http://test/1", graph.export, {uri = "unnameable", format = "xml"}},
   {"no print", "no print function", withPrint, nil, graph.export, {uri = "g"}},
   {"a print that fails", "no paper", withPrint, function() error "no paper" end, graph.print},
@@ -91,7 +97,8 @@ cases({
   {"a bad query", "SPARQL error ERROR: ", rdf.sparql2table, "SELECT"},
   {"a bad query to print", "ERROR: ", rdf.sparql, "SELECT", "print"},
   {"a bad query to iterate", "SPARQL error ERROR: ", rdf.sparql "SELECT"},
-  {"iterating an ASK", "only SELECT or CONSTRUCT allowed for iterators", rdf.sparql "ASK { ?s ?p ?o }"},
+  {"iterating an ASK", "only SELECT or CONSTRUCT allowed for iterators",
+   rdf.sparql "ASK { ?s ?p ?o }"},
   {"an unknown command", "unknown command 'Print'", rdf.sparql, "ASK { ?s ?p ?o }", "Print"},
   {"an unknown update command", "unknown command 'print'", rdf.update, "CLEAR GRAPH <g>", "print"},
   {"a bad update", "dont exists", rdf.update, "CLEAR GRAPH <g> DROP GRAPH <none>"},

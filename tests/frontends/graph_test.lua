@@ -14,7 +14,8 @@ local function content(uri)
 end
 
 local turtle = "<http://test/a> <http://test/b> <http://test/c> ."
-local xml = [[<rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#" xmlns:t="http://test/">
+local xml = [[<rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#"
+  xmlns:t="http://test/">
   <rdf:Description rdf:about="a"><t:b rdf:resource="c"/></rdf:Description></rdf:RDF>]]
 
 local function served(name, text)
@@ -47,7 +48,8 @@ test("the options of import", function()
   expectEqual(select("#", graph.import {uri = "g", file = scratch "a.nt", luaError = false}), 1)
   expectContains(graph.import {uri = "g", file = "/no.rdf", luaError = false},
                  "error parsing file: /no.rdf\nunable to open")
-  expectContains(rdf.rules.import {uri = "r", file = "/no", luaError = false}, "error parsing file: /no\n")
+  expectContains(rdf.rules.import {uri = "r", file = "/no", luaError = false},
+                 "error parsing file: /no\n")
 end)
 
 test("each change is committed", function()
@@ -66,7 +68,8 @@ test("each change is committed", function()
   step(graph.update, {{"add", "g", "<x/a> <b> 4 ."}, {"retract", "h", "<a> <b> 2 ."}})
   expectEqual(step(graph.relocate, "g", "x/", "y/"), 1)
   step(graph.rename, "h", "i")
-  expectEqual({content "g", content "i", graph.exists "h"}, {"a b 2; a b 3; y/a b 4", "a b 3", false})
+  expectEqual({content "g", content "i", graph.exists "h"},
+              {"a b 2; a b 3; y/a b 4", "a b 3", false})
   step(graph.delete, "i")
   step(graph.add, "g", "[] <b> 5 .")
   step(graph.clear, "g")
@@ -85,7 +88,8 @@ test("infos, list and print", function()
   expectEqual(list, {
     [base] = {uri = base, source = "", tripleCount = 0, blankCount = 0, timeStamp = defaultStamp,
               DEFAULT_GRAPH = true},
-    [base .. "g#"] = {uri = base .. "g#", source = scratch "two.ttl", tripleCount = 2, blankCount = 1,
+    [base .. "g#"] = {uri = base .. "g#", source = scratch "two.ttl", tripleCount = 2,
+                      blankCount = 1,
                       timeStamp = stamp, usualPrefix = "gee"},
   })
   expectEqual(graph.infos "g#", list[base .. "g#"])

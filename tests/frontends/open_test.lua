@@ -8,19 +8,23 @@ test("the library exports the documented names and no other", function()
   local library = rdf.path "OrlaxStore" .. "OrlaxStore.so"
   expectEqual(shell("nm -D --defined-only -j '" .. library .. "' | LC_ALL=C sort | xargs"),
     "OrlaxDB_close OrlaxDB_exec OrlaxDB_freeMem OrlaxDB_lua_State OrlaxDB_open OrlaxDB_sparql " ..
-    "OrlaxDB_update SetApacheHandlers luaopen_OrlaxStore tstore_close tstore_lua_open tstore_version\n")
+    "OrlaxDB_update SetApacheHandlers luaopen_OrlaxStore tstore_close tstore_lua_open " ..
+    "tstore_version\n")
 end)
 
 test("the module loads beside Drovel, in either order, and opens nothing", function()
-  for _, loads in ipairs {"require 'Drovel' require 'OrlaxStore'", "require 'OrlaxStore' require 'Drovel'"} do
-    expectEqual(childProcess(loads .. " print(rdf.isOpen(), rdf.path 'db', rdf._VERSION, rdf._DESCRIPTION)"),
+  for _, loads in ipairs {"require 'Drovel' require 'OrlaxStore'",
+                          "require 'OrlaxStore' require 'Drovel'"} do
+    expectEqual(childProcess(loads ..
+                  " print(rdf.isOpen(), rdf.path 'db', rdf._VERSION, rdf._DESCRIPTION)"),
                 "false\t\t0.93.2\tOrlax RDF storage\n")
   end
 end)
 
 test("open with a table returns false, and leaves an open store alone", function()
   rdf.close()
-  expectEqual({rdf.open(store.options {truncate = true, safe = true, writeThrough = true})}, {false})
+  expectEqual({rdf.open(store.options {truncate = true, safe = true, writeThrough = true})},
+              {false})
   rdf.graph.create("kept", "<a> <b> <c> .")
   expectEqual({rdf.open(store.options {truncate = true})}, {false})
   store.reopen {truncate = 1, poolSize = "512"}
@@ -29,11 +33,13 @@ test("open with a table returns false, and leaves an open store alone", function
 end)
 
 test("open with a configuration file", function()
-  scratch("conf.lua", "database = " .. source(store.options()) .. " database.file = confPath .. 'other.db'")
+  scratch("conf.lua", "database = " .. source(store.options()) ..
+                      " database.file = confPath .. 'other.db'")
   local directory = shell("realpath '" .. scratch "" .. "'"):match "[^\n]+" .. "/"
   for _, name in ipairs {"", "./sub/../conf.lua", scratch "conf.lua"} do
-    expectEqual(childProcess(("require 'OrlaxStore' print(rdf.open %q, rdf.path 'db', appPath == rdf.path 'loader')")
-                             :format(name), "cd '" .. directory .. "' && mkdir -p sub &&"),
+    local code = "print(rdf.open %q, rdf.path 'db', appPath == rdf.path 'loader')"
+    expectEqual(childProcess("require 'OrlaxStore' " .. code:format(name),
+                             "cd '" .. directory .. "' && mkdir -p sub &&"),
                 "true\t" .. directory .. "other.db\ttrue\n")
   end
   expectContains(shell("ls " .. rdf.path "loader"), "lua5.1")
@@ -47,7 +53,8 @@ cases({
   {"no directory", store.options {file = scratch "none/a.db"}, "database parameters error"},
   {"a relative base", store.options {truncate = true, uri = "a/b"}, "database parameters error"},
   {"no path", store.options {sparqlFunctions = {true}}, "sparqlFunctions is a table of dll path"},
-  {"no library", store.options {sparqlFunctions = {"/no.so"}}, "couldn't load sparqlFunction '/no.so'"},
+  {"no library", store.options {sparqlFunctions = {"/no.so"}},
+   "couldn't load sparqlFunction '/no.so'"},
   {"no argument", nil, "string expected, got nil"},
   {"no configuration", "/no.lua", "error reading config file: /no.lua"},
   {"no database table", scratch("a.lua", "database = 1"),
@@ -61,12 +68,14 @@ cases({
 end)
 
 test("the init file runs in the caller's state", function()
-  store.reopen {truncate = true, initFile = scratch("init.lua", "rdf.graph.create('g', '<a> <b> 1 .') ran = true")}
+  store.reopen {truncate = true,
+                initFile = scratch("init.lua", "rdf.graph.create('g', '<a> <b> 1 .') ran = true")}
   assert(ran and rdf.graph.exists "g")
 end)
 
 test("an init file may fail, or close the store", function()
-  expectEqual(select(2, pcall(store.reopen, {initFile = scratch("init.lua", "error('100%s', 0)")})), "100%s")
+  expectEqual(select(2, pcall(store.reopen, {initFile = scratch("init.lua", "error('100%s', 0)")})),
+              "100%s")
   expectContains(otherThread "print(rdf.stats())", "USED")
   store.reopen {initFile = scratch("init.lua", "rdf.close()")}
   expectEqual(otherThread "rdf.close() print(rdf.isOpen())", "false\n")
@@ -94,7 +103,8 @@ test("every store function refuses a closed store", function()
       refuses(f, takesTable and {uri = "a", file = "b"} or "a", "b", "c")
     end
   end
-  for _, f in ipairs {rdf.stats, rdf.sparql2table, rdf.sparql2tableTyped, rdf.update, rdf.sparql "q"} do
+  for _, f in ipairs {rdf.stats, rdf.sparql2table, rdf.sparql2tableTyped, rdf.update,
+                      rdf.sparql "q"} do
     refuses(f, "q")
   end
   refuses(rdf.sparql, "q", "print")

@@ -26,17 +26,20 @@ cases({
   {"an integer", "7", 7, {7, "xsd:integer"}, 7},
   {"a double", "1.5e0", 1.5, {1.5, "xsd:double"}, 1.5},
   {"a boolean", "false", false, {false, "xsd:boolean"}, false},
-  {"a date", '"' .. date .. '"^^<' .. xsd .. "dateTime>", date, {date, "xsd:dateTime"}, date .. "^^xsd:dateTime"},
+  {"a date", '"' .. date .. '"^^<' .. xsd .. "dateTime>", date, {date, "xsd:dateTime"},
+   date .. "^^xsd:dateTime"},
   {"a string", '""', "", {"", "xsd:string", ""}, ""},
   {"a tagged string", '"x"@en', "x", {"x", "xsd:string", "en"}, "x"},
-  {"a decimal", '"1.50"^^<' .. xsd .. "decimal>", "1.50", {"1.50", xsd .. "decimal"}, "1.50^^xsd:decimal"},
+  {"a decimal", '"1.50"^^<' .. xsd .. "decimal>", "1.50", {"1.50", xsd .. "decimal"},
+   "1.50^^xsd:decimal"},
   {"another literal", '"x"^^<t>', "x", {"x", base .. "t"}, "x^^" .. base .. "t"},
 }, function(term, plain, typed, constant)
   local function checkConstant()
     if constant == nil then return end
     local query = "CONSTRUCT { ?s <new> " .. term .. " } { ?s <k> ?v }"
     expectEqual(rdf.sparql2table(query), {{base .. "a", base .. "new", constant}})
-    expectEqual(rdf.sparql2tableTyped(query), {{{base .. "a", "rdfs:Resource"}, base .. "new", constant}})
+    expectEqual(rdf.sparql2tableTyped(query),
+                {{{base .. "a", "rdfs:Resource"}, base .. "new", constant}})
     expectEqual(rest(rdf.sparql(query)), {{base .. "a", base .. "new", plain}})
     expectEqual(rest(rdf.sparqlTyped(query))[1][3], typed)
   end
@@ -62,12 +65,15 @@ end)
 
 test("many rows and many columns", function()
   local triples, patterns = {}, {}
-  for i = 1, 3000 do triples[i] = ('<s%d> <n> %d ; <t> "t%d"^^<type%d> .'):format(i, i, i, i % 50) end
+  for i = 1, 3000 do
+    triples[i] = ('<s%d> <n> %d ; <t> "t%d"^^<type%d> .'):format(i, i, i, i % 50)
+  end
   load(table.concat(triples))
   local rows = rdf.sparql2tableTyped "SELECT ?n ?s ?t { ?s <n> ?n ; <t> ?t } ORDER BY ?n"
   expectEqual(#rows, 3000)
   for i, row in ipairs(rows) do
-    expectEqual({row[1][1], row[2][1], row[3]}, {i, base .. "s" .. i, {"t" .. i, base .. "type" .. i % 50}})
+    expectEqual({row[1][1], row[2][1], row[3]},
+                {i, base .. "s" .. i, {"t" .. i, base .. "type" .. i % 50}})
   end
   for i = 1, 100 do patterns[i] = ("<s%d> <n> ?v%d ."):format(i, i) end
   expectEqual(select(100, rdf.sparql("SELECT * {" .. table.concat(patterns) .. "}")()), 100)
@@ -86,14 +92,17 @@ end)
 
 test("an update is committed, and explaining one changes nothing", function()
   load "<a> <b> 1 ."
-  expectContains(printed(rdf.update, "DELETE { ?s <b> ?o } WHERE { ?s <b> ?o }", "explain"), "RETURN")
+  expectContains(printed(rdf.update, "DELETE { ?s <b> ?o } WHERE { ?s <b> ?o }", "explain"),
+                 "RETURN")
   expectEqual(printed(rdf.update, "INSERT DATA { <a> <b> 2 }"), "")
   pcall(rdf.update, "nonsense")
   expectEqual(rdf.graph.infos(base).tripleCount, 2)
 end)
 
 local query = "SELECT ?s ?o FROM <g> { ?s <b> ?o } ORDER BY ?o"
-local function fillGraph() rdf.graph.create("g", '_:x <b> "one" . _:y <b> "two" . _:z <b> "zwei" .') end
+local function fillGraph()
+  rdf.graph.create("g", '_:x <b> "one" . _:y <b> "two" . _:z <b> "zwei" .')
+end
 local function reuseIds() rdf.graph.create("other", '_:p <q> _:r, _:s, "t", "u", "v" .') end
 
 cases({
