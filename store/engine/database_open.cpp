@@ -70,9 +70,9 @@ void dbDatabase::close() {
   release();
 }
 
-// The next open trusts the working index of a clean file, so that must be durable first.
+// The working root and index of a clean file are trusted, so they must be durable first.
 void dbDatabase::markFileClean() {
-  if (header_.settle()) {
+  if (header_.settle() && header_.propose(working_)) {
     index_.writeWorkingArea();
     pool_.flush();
     if (header_.markClean()) return;

@@ -72,7 +72,6 @@ bool dbHeaderPage::switchRoots() {
 }
 
 bool dbHeaderPage::markClean() {
-  if (!propose(nextRoot())) return false;
   edit().dirty = 0;
   settled_ = false;
   return write();

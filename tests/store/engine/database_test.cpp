@@ -182,6 +182,10 @@ TEST_F(Transaction, ACommitCostsTwoFlushesAndTheFirstChangeOneMore) {
   TestStore successor;
   ASSERT_TRUE(successor.open(disk.file()));
   EXPECT_EQ(callsOf([&] { successor.add("flushes it"); }), "h|");
+
+  // Nothing but the flag may be left to the last write, which no flush follows.
+  successor.rollback();
+  EXPECT_THAT(callsOf([&] { successor.close(); }), testing::MatchesRegex("hw+[|]h"));
 }
 
 }  // namespace
