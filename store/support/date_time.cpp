@@ -57,7 +57,7 @@ std::optional<int64_t> parseDuration(std::string_view text) {
   int64_t count = 0;
   if (text.starts_with("0x") || text.starts_with("0X")) {
     std::string_view digits = text.substr(2);
-    if (takeNumber(digits, count, 16)) return count;
+    if (!digits.starts_with('-') && takeNumber(digits, count, 16)) return count;
   }
   if (!takeNumber(text, count)) return std::nullopt;
   skipBlanks(text);
