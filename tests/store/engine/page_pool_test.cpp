@@ -90,6 +90,21 @@ TEST_F(PagePool, WritesADirtyPageBeforeItsFrameIsReused) {
   EXPECT_EQ(read(0), 77);
 }
 
+// A hit takes no lock, so it can come between the choice of a victim and the reuse of its frame.
+TEST_F(PagePool, SparesAPageThatIsPinnedWhileItIsBeingEvicted) {
+  write(0, 77);
+  for (uint32_t page = 1; page < kFrames; ++page) read(page);
+  dbReadPin latecomer;
+  disk.fails = [&](Call call, offs_t position, uint32_t) {
+    if (call == Call::kWrite) std::jthread([&] { latecomer = pool.pinForReading(position); });
+    return false;
+  };
+  EXPECT_EQ(read(100), 100);
+  ASSERT_TRUE(latecomer);
+  EXPECT_EQ(latecomer.as<uint32_t>(), 77);
+  EXPECT_EQ(pool.pinForReading(0).data(), latecomer.data());
+}
+
 TEST_F(PagePool, AFailedReadCachesNothingAndCostsNoFrame) {
   failing = true;
   for (uint32_t i = 0; i < 2 * kFrames; ++i) {
