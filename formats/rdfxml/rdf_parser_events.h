@@ -64,7 +64,7 @@ void CRDFparser<R, O>::enterScope(XmlAttributes attributes) {
     if (attribute.name == "xml:lang") {
       scope_.setLanguage(attribute.value);
     } else if (attribute.name == "xml:base") {
-      CParsedUri base = uriParse(resolveDocumentReference(attribute.value, scope_.currentBase()));
+      CParsedUri base = uriNormalizeString(attribute.value, scope_.currentBase());
       if (!scope_.hasRoomFor(base)) throw RdfXmlError("RFC 2396 error for base");
       setBase(std::move(base));
     } else if (const auto binding = asNamespaceDeclaration(attribute)) {

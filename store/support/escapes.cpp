@@ -34,7 +34,7 @@ void takeCharacter(std::string& result, std::string_view& text, const char* comp
   appendUtf8(result, code);
 }
 
-void takeInternalEscape(std::string& result, std::string_view& text) {
+void decodeInternalEscape(std::string& result, std::string_view& text) {
   if (text.size() > 2 && isAsciiDigit(text[2])) {
     return takeCharacter(result, text, kBadInternalEscape);
   }
@@ -47,7 +47,7 @@ void takeStringEscape(std::string& result, std::string_view& text) {
   constexpr std::string_view kMeanings = "\t\n\r\b\f\"'\\";
   std::string_view escape = text.substr(0, 2);
   if (escape == "\\u" || escape == "\\U") return takeCharacter(result, text, kBadUnicodeEscape);
-  if (escape == "\\c") return takeInternalEscape(result, text);
+  if (escape == "\\c") return decodeInternalEscape(result, text);
   size_t known = kLetters.find(escape.back());
   result += known == std::string_view::npos ? escape : kMeanings.substr(known, 1);
   text.remove_prefix(escape.size());
@@ -58,10 +58,10 @@ void takeIriEscape(std::string& result, std::string_view& text) {
   takeCharacter(result, text, kBadUnicodeEscape);
 }
 
-// Copies the text, leaving whatever starts with `mark` to `takeEscape`.
-void decode(std::string& result, std::string_view text, std::string_view mark,
+// Copies the text, leaving whatever starts with a backslash to `takeEscape`.
+void decode(std::string& result, std::string_view text,
             void takeEscape(std::string&, std::string_view&)) {
-  for (size_t next = text.find(mark); next != std::string_view::npos; next = text.find(mark)) {
+  for (size_t next = text.find('\\'); next != std::string_view::npos; next = text.find('\\')) {
     result += text.substr(0, next);
     text.remove_prefix(next);
     takeEscape(result, text);
@@ -72,15 +72,11 @@ void decode(std::string& result, std::string_view text, std::string_view mark,
 }  // namespace
 
 void decodeStringEscapes(std::string& result, std::string_view text) {
-  decode(result, text, "\\", takeStringEscape);
+  decode(result, text, takeStringEscape);
 }
 
 void decodeIriEscapes(std::string& result, std::string_view text) {
-  decode(result, text, "\\", takeIriEscape);
-}
-
-void decodeInternalEscapes(std::string& result, std::string_view text) {
-  decode(result, text, "\\c", takeInternalEscape);
+  decode(result, text, takeIriEscape);
 }
 
 }  // namespace orlax

@@ -7,8 +7,6 @@
 #pragma once
 
 #include <compare>
-#include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -62,11 +60,5 @@ class mystring {
 
   std::basic_string<char, std::char_traits<char>, threadAllocator::For<char>> text_;
 };
-
-void appendInt(mystring& text, int64_t value);
-bool equalsCString(const char* cString, const mystring& text);
-
-// Replacing by NUL cuts the text at the first `from`.
-void replaceChar(mystring& text, char from, char to);
 
 }  // namespace orlax

@@ -116,19 +116,13 @@ std::string uriResolveToString(std::string_view reference, const CParsedUri& bas
   return reference.empty() ? base.text : uriResolve(reference, base);
 }
 
-void uriResolveInPlace(std::string& reference, const CParsedUri& base) {
-  if (isRelativeUri(reference)) reference = uriResolveToString(reference, base);
-}
-
-CParsedUri uriNormalizeString(std::string& reference, const CParsedUri& base) {
-  CParsedUri uri = uriParse(resolveDocumentReference(reference, base));
-  reference = uri.text;
-  return uri;
-}
-
 std::string resolveDocumentReference(std::string_view reference, const CParsedUri& base) {
   if (reference.starts_with('#')) return concat(base.text, reference);
   return uriResolveToString(reference, base);
+}
+
+CParsedUri uriNormalizeString(std::string_view reference, const CParsedUri& base) {
+  return uriParse(resolveDocumentReference(reference, base));
 }
 
 }  // namespace orlax

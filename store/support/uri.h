@@ -35,13 +35,12 @@ std::string uriResolve(std::string_view reference, const CParsedUri& base);
 
 // As uriResolve, but the empty reference is the base.
 std::string uriResolveToString(std::string_view reference, const CParsedUri& base);
-void uriResolveInPlace(std::string& reference, const CParsedUri& base);
-
-// Resolves and normalises `reference` in place, and returns its parts.
-CParsedUri uriNormalizeString(std::string& reference, const CParsedUri& base);
 
 // What a reference in an RDF document names: as uriResolveToString, but a lone fragment belongs to
 // the base.
 std::string resolveDocumentReference(std::string_view reference, const CParsedUri& base);
+
+// The same, split and normalised.
+CParsedUri uriNormalizeString(std::string_view reference, const CParsedUri& base);
 
 }  // namespace orlax

@@ -72,7 +72,6 @@ TEST(Escapes, GiveTheCharactersMeant) {
   }
   EXPECT_EQ(decoded(decodeIriEscapes, R"(a\u00e9)"), "aé");
   EXPECT_EQ(decoded(decodeIriEscapes, R"(a\n)"), "unicode character expected");
-  EXPECT_EQ(decoded(decodeInternalEscapes, R"(\n\c0041)"), "\\nA");
 }
 
 TEST(Utf8, TakesOnlyShortestFormsOfScalarValues) {
@@ -101,13 +100,6 @@ TEST(Mystring, RefusesToPassItsLimit) {
   EXPECT_THAT([&] { text += 'b'; },
               testing::ThrowsMessage<std::length_error>(testing::StrEq("string too long")));
   EXPECT_EQ(text.size(), 16383);
-
-  text = "a/b:";
-  appendInt(text, -7);
-  replaceChar(text, '/', '.');
-  EXPECT_TRUE(equalsCString("a.b:-7", text));
-  replaceChar(text, ':', '\0');
-  EXPECT_EQ(text, "a.b");
 }
 
 TEST(OutStream, WritesToMemoryOrToAStream) {

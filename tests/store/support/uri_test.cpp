@@ -42,9 +42,7 @@ TEST(Uri, Normalises) {
            {"a+1.-:rest", "a+1.-:rest"},
            {"a/b:c#f", "http://h/dir/a/b:c"},
        }) {
-    std::string text = reference;
-    EXPECT_EQ(uriNormalizeString(text, base).text, expected);
-    EXPECT_EQ(text, expected);
+    EXPECT_EQ(uriNormalizeString(reference, base).text, expected);
   }
 }
 
