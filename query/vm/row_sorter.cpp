@@ -8,7 +8,7 @@ namespace orlax {
 RowSorter::sortCell_t RowSorter::cellOf(const vmValue_t& key, const ValueText& text) {
   const DBobject& term = key.term;
   sortCell_t cell;
-  cell.group = term.empty() ? wellKnown.xsdString : term.datatype;
+  cell.group = term.empty() && !hasFailed(key) ? wellKnown.xsdString : term.datatype;
   if (isNumber(term)) {
     double number = term.isNative() ? numberOf(key) : leadingDouble(text.text());
     cell.group = wellKnown.xsdInteger;

@@ -1,9 +1,9 @@
 // ORDER BY. Each key of each row is turned into a cell once, so comparing needs no store; under a
 // LIMIT only the best rows so far are kept, and most others lose on their first key.
 //
-// The order is total. Resources come first, by their text; then the literals, grouped by datatype
-// in the order of the ids. All numbers are one group, by value and with NaN last. A key that is
-// unbound or fails is the empty string. Rows with equal keys stay in the order they had.
+// The order is total. Keys that fail come first; then the resources, by their text; then the
+// literals, grouped by datatype in the order of the ids. All numbers are one group, by value and
+// with NaN last. An unbound key is the empty string. Rows with equal keys keep their order.
 #pragma once
 
 #include <string_view>

@@ -23,7 +23,8 @@ q.cases {
   {"an arithmetic key", "SELECT ?s ?n { ?s :n ?n } ORDER BY ((?n - 3) * (?n - 3))", "c 2 | a 1 | b 10"},
   {"a call as a key", "SELECT ?n { ?s :n ?n } ORDER BY str(?n)", "1 | 10 | 2"},
   {"a test as a key", "SELECT ?n { ?s :n ?n } ORDER BY (?n = 2 || !bound(?n)) ?n", "1 | 10 | 2"},
-  {"a key that fails", "SELECT ?n { ?s :n ?n } ORDER BY (1 / (?n - 1))", "10 | 2 | 1"},
+  {"a key that fails comes first", "SELECT ?n { ?s :n ?n } ORDER BY (1 / (?n - 2))", "2 | 1 | 10"},
+  {"also before resources", "SELECT ?v { { :a :n ?v } UNION { ?v :n 2 } } ORDER BY datatype(?v)", "c | 1"},
   {"DISTINCT and sorted", "SELECT DISTINCT ?o { ?s :odd ?o } ORDER BY DESC(?o)", "true | false"},
   {"nothing to sort", "SELECT ?x {} ORDER BY ?x", ""},
 }
