@@ -33,6 +33,9 @@ class CTriple2stream {
   // The whole document.
   virtual void exportGraph(GraphRef graph);
 
+  // The lexical form of a native value, with INF and NaN as XML Schema spells them.
+  static std::string lexicalForm(const DBobject& value);
+
  protected:
   virtual void writeInteger(int32_t value);
   virtual void writeDouble(double value);
@@ -46,9 +49,6 @@ class CTriple2stream {
   void writeTyped(std::string_view text, ResourceRef datatype);
 
   static bool isPlainDatatype(std::string_view iri);
-
-  // The lexical form of a native value, with INF and NaN as XML Schema spells them.
-  static std::string lexicalForm(const DBobject& value);
 
   COutStream& out_;
 };

@@ -1,5 +1,6 @@
 #include "query/vm/evaluator.h"
 
+#include "formats/writers/triple_writer.h"
 #include "query/syntax/builtins.h"
 #include "query/vm/function_call.h"
 #include "store/support/text.h"
@@ -86,7 +87,7 @@ vmValue_t Evaluator::applyValueBuiltin(Builtin builtin, const vmValue_t& argumen
   }
   ValueText text(argument);
   if (builtin == Builtin::kLang) return textValue(string, text.language());
-  if (term.isNative()) return textValue(string, nativeText(term));
+  if (term.isNative()) return textValue(string, CTriple2stream::lexicalForm(term));
   if (term.isResource() && isBlankText(text.text())) return kFailedValue;
   return textValue(string, text.text());
 }

@@ -39,6 +39,7 @@ check("true", {
   "sameTerm(?iri, ?iri)", "sameTerm(?nan, ?nan)", 'sameTerm(5, "05"^^xsd:integer)',
   'sameTerm(str(?text), "Chat")', 'str(?iri) = "http://test/thing"', 'str(12) = "12"',
   'str(true) = "true"', 'str(?decimal) = "2.50"', 'str(?date) = "2001-02-03T04:05:06Z"',
+  'str(?nan) = "NaN"', 'str(-1e999) = "-INF"',
   'str(str(lang(?text))) = "en-gb"', "str(?text) != str(?typed)", 'lang(5) = ""', 'lang(?typed) = ""',
   'str(datatype("x"^^:nothing)) = "http://test/nothing"', 'datatype(?text) = datatype("")',
   'datatype("x"^^:x) != datatype("x"^^:y)',
