@@ -32,7 +32,7 @@ class QueryParser : SparqlParser {
   void parseOrderClause();
   OrderCondition parseOrderCondition();
   void parseLimitOffsetClauses();
-  uint32_t parseCount();
+  uint32_t parseCount(const TokenSet& mayFollow);
   void projectAllVariables();
 
   Query& query_;
@@ -144,14 +144,15 @@ OrderCondition QueryParser::parseOrderCondition() {
 
 void QueryParser::parseLimitOffsetClauses() {
   bool limitFirst = accept(token::kLimit);
-  if (limitFirst) query_.limit = parseCount();
+  if (limitFirst) query_.limit = parseCount({token::kOffset});
   bool hasOffset = accept(token::kOffset);
-  if (hasOffset) query_.offset = parseCount();
-  if (hasOffset && !limitFirst && accept(token::kLimit)) query_.limit = parseCount();
+  if (hasOffset) query_.offset = limitFirst ? parseCount({}) : parseCount({token::kLimit});
+  if (hasOffset && !limitFirst && accept(token::kLimit)) query_.limit = parseCount({});
   if (!hasOffset || !query_.limit) expectAwaited();
 }
 
-uint32_t QueryParser::parseCount() {
+uint32_t QueryParser::parseCount(const TokenSet& mayFollow) {
+  Awaiting awaiting(*this, mayFollow);
   return leadingInteger(expect(token::T_INTEGER)).value_or(std::numeric_limits<int32_t>::max());
 }
 

@@ -90,6 +90,7 @@ cases({
   {"a control character", "ASK \1 {}", "unexpected <SOH>"},
   {"a prefix alone", "PREFIX p: <a> ASK { ?s ?p p: }", " Expected T_NAME, found '}'"},
   {"a negative limit", "SELECT * {} LIMIT -1", "unexpected '-'"},
+  {"a limit without its number", "SELECT * {} LIMIT OFFSET 1", " Expected T_INTEGER, found OFFSET"},
   {"a word after the modifiers", "SELECT * {} LIMIT 1 x", "unexpected T_NAME"},
   {"RULES without FROM", "SELECT * RULES <r> {}", "unexpected RULES"},
   {"a NUL after a query", "ASK {}\n\0 x", "-- atline 2 Skipping unexpected <NUL>"},
