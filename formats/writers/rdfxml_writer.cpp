@@ -87,7 +87,7 @@ void CRDF2stream::settlePrefixes() {
   prefixes_.emplace(kRdfNamespace, "rdf");
 }
 
-std::string CRDF2stream::elementName(std::string_view iri) {
+std::string CRDF2stream::elementNameAddingPrefix(std::string_view iri) {
   const std::string_view space = propertyNamespace(iri);
   const std::string* prefix = prefixOf(space);
   return concat(prefix ? *prefix : generatePrefix(space), ":", iri.substr(space.size()));
@@ -186,7 +186,7 @@ void CRDF2stream::writeGraph(const DBgraph& graph) {
       out_ << '\n';
     }
     std::string& name = names[triple.predicate.oid];
-    if (name.empty()) name = elementName(ResourceView(triple.predicate).text());
+    if (name.empty()) name = elementNameAddingPrefix(ResourceView(triple.predicate).text());
     writePropertyElement(name, triple.object);
   });
   if (subject) out_ << "</rdf:Description>\n";

@@ -23,7 +23,7 @@ class CRDF2stream : public CTurtle2stream {
   void settlePrefixes();
 
   // The qualified name of a property, whose namespace gets a prefix if it has none.
-  std::string elementName(std::string_view iri);
+  std::string elementNameAddingPrefix(std::string_view iri);
 
   // Everything up to and including the start tag of rdf:RDF, with the table as it is now.
   void writeHead(COutStream& out) const;

@@ -127,7 +127,7 @@ class RdfXmlResults : CRDF2stream {
 
   const std::string& nameOf(const ResultTerm& property) {
     const auto [entry, isNew] = names_.try_emplace(texts_.of(property));
-    if (isNew) entry->second = elementName(entry->first);
+    if (isNew) entry->second = elementNameAddingPrefix(entry->first);
     return entry->second;
   }
 

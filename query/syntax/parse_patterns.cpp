@@ -106,7 +106,7 @@ resTerm_t SparqlParser::parseBlankNodePropertyList(tBlock_t& block) {
   static constexpr TokenSet kAwaited = {']'};
   Awaiting awaiting(*this, kAwaited);
   Nested nested(*this);
-  resTerm_t node = term_t::ofVariable(variables_.newBlankNodeIndex());
+  resTerm_t node = variables_.newBlankNodeTerm();
   if (at(kStartsVerb)) parsePropertyList(block, node);
   expect(']');
   return node;
@@ -119,7 +119,7 @@ resTerm_t SparqlParser::parseCollection(tBlock_t& block) {
   resTerm_t first, last;
   do {
     term_t item = parseGraphNode(block);
-    resTerm_t node = term_t::ofVariable(variables_.newBlankNodeIndex());
+    resTerm_t node = variables_.newBlankNodeTerm();
     if (last.isVariable()) {
       block.addTriple(last, rdfTerm(wellKnown.rdfRest, "rest"), node);
     } else {

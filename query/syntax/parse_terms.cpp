@@ -75,7 +75,7 @@ term_t SparqlParser::parseVariable() {
 
 resTerm_t SparqlParser::parseVarOrIriRef() {
   if (at(kStartsIri)) return parseIriRef();
-  if (peek() == token::T_BLANK) return term_t::ofVariable(variables_.blankNodeIndex(take()));
+  if (peek() == token::T_BLANK) return variables_.blankNodeTerm(take());
   return parseVariable();
 }
 

@@ -7,12 +7,12 @@
 
 namespace orlax {
 
-uint32_t VariableTable::blankNodeIndex(std::string_view label) {
-  return findOrAdd(concat("__", label), true);
+resTerm_t VariableTable::blankNodeTerm(std::string_view label) {
+  return term_t::ofVariable(findOrAdd(concat("__", label), true));
 }
 
-uint32_t VariableTable::newBlankNodeIndex() {
-  return add(concat("_", std::to_string(size())), true);
+resTerm_t VariableTable::newBlankNodeTerm() {
+  return term_t::ofVariable(add(concat("_", std::to_string(size())), true));
 }
 
 std::optional<uint32_t> VariableTable::find(std::string_view name, bool hidden) const {

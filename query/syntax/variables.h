@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "query/syntax/term.h"
 #include "store/support/mystring.h"
 
 namespace orlax {
@@ -18,8 +19,8 @@ class VariableTable {
 
   // These three add a variable that is new, and throw a mystring when there are too many.
   uint32_t variableIndex(std::string_view name) { return findOrAdd(name, false); }
-  uint32_t blankNodeIndex(std::string_view label);
-  uint32_t newBlankNodeIndex();
+  resTerm_t blankNodeTerm(std::string_view label);
+  resTerm_t newBlankNodeTerm();
 
   std::optional<uint32_t> findVariable(std::string_view name) const { return find(name, false); }
 
