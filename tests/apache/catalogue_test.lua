@@ -19,16 +19,17 @@ local function fetchUndated(target, type)
 end
 
 local function htmlPage(title, rows)
-  return '<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 3.2 Final//EN">\n<HTML>\n<HEAD>\n<TITLE>' .. title ..
-         '</TITLE>\n</HEAD>\n<BODY>\n<table border="1" width="100%">\n' .. table.concat(rows) ..
-         "</TABLE>\n</BODY>\n</HTML>\n"
+  return '<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 3.2 Final//EN">\n<HTML>\n<HEAD>\n<TITLE>' ..
+         title .. '</TITLE>\n</HEAD>\n<BODY>\n<table border="1" width="100%">\n' ..
+         table.concat(rows) .. "</TABLE>\n</BODY>\n</HTML>\n"
 end
 
 test("the graphs as HTML, in the order of their URIs", function()
-  expectEqual(fetchUndated("/store/%25s%22?graphs&format=turtle", "text/html"), htmlPage("Graph in RDF store", {
+  local page = fetchUndated("/store/%25s%22?graphs&format=turtle", "text/html")
+  expectEqual(page, htmlPage("Graph in RDF store", {
     "<tr><th>uri</th><th>type</th><th>timeStamp (last Update)</th><th>nb Triples</th></tr>\n",
-    '<tr><td><a href="/store/%s&quot;?graph=' .. ODD_LINK .. '">http://ex.test/a?b=%41&amp;c+d#e</a></td>',
-    "<td>gro:Ontology</td><td>DATE</td><td>1</td></tr>",
+    '<tr><td><a href="/store/%s&quot;?graph=' .. ODD_LINK .. '">',
+    "http://ex.test/a?b=%41&amp;c+d#e</a></td><td>gro:Ontology</td><td>DATE</td><td>1</td></tr>",
     '<tr><td><a href="/store/%s&quot;?graph=http://store.test/">http://store.test/</a></td>',
     "<td>rdfs:Resource</td><td>DATE</td><td>0</td></tr>",
     '<tr><td><a href="/store/%s&quot;?graph=urn:z">urn:z</a></td>',
@@ -60,7 +61,8 @@ cases({
   {"the graphs as RDF/XML", "graphs",
    '\t<gro:Ontology rdf:about="http://ex.test/a?b=%41&amp;c+d#e" >\n' ..
    '\t\t<gro:storeURL rdf:resource="/store?graph=' .. ODD_LINK .. '" />\n' ..
-   typed("timeStamp", "dateTime", "DATE") .. typed("tripleCount", "integer", 1) .. "\t</gro:Ontology>\n", "3"},
+   typed("timeStamp", "dateTime", "DATE") .. typed("tripleCount", "integer", 1) ..
+   "\t</gro:Ontology>\n", "3"},
   {"the rule sets as RDF/XML", "rules",
    '\t<gro:rules rdf:about="http://ex.test/a?b=%41&amp;c+d#e">\n' ..
    "\t\t<gro:source></gro:source>\n" ..

@@ -13,14 +13,15 @@ end
 local function small(directives) return httpd.new(httpd.SMALL_STORE .. (directives or "")) end
 
 local wrongLibrary = scratch("wrong")
-httpd.run(("mkdir %s && cp %s %s"):format(quote(wrongLibrary), quote(httpd.LIBRARIES .. "/Drovel.so"),
-                                          quote(wrongLibrary .. "/OrlaxStore.so")))
+httpd.run(("mkdir %s && cp %s %s"):format(quote(wrongLibrary),
+  quote(httpd.LIBRARIES .. "/Drovel.so"), quote(wrongLibrary .. "/OrlaxStore.so")))
 
 cases({
   {"no such root", "OrlaxRoot $DIR/none", "Bad OrlaxRoot parameter"},
   {"a root without the library", "OrlaxRoot data", "error in loading OrlaxStore.dll"},
   {"the loader's reason", "OrlaxRoot data", "/data/OrlaxStore.so: cannot open shared object file"},
-  {"another library", 'OrlaxRoot "' .. wrongLibrary .. '"', "error in GetProcAddress of SetApacheHandlers"},
+  {"another library", 'OrlaxRoot "' .. wrongLibrary .. '"',
+   "error in GetProcAddress of SetApacheHandlers"},
   {"a directive in a location", "<Location />\nOrlaxSafe 1\n</Location>", "OrlaxSafe not allowed"},
   {"a size beyond 32 bits", "OrlaxQuantum 4294967297", "OrlaxQuantum: error."},
   {"a negative size", "OrlaxPoolsize -1", "OrlaxPoolsize: error."},
@@ -102,8 +103,11 @@ local INSPECT = [[
 
 local function observe(directives)
   local server, seen = small(directives), {}
-  withServer(server, function() seen.protected, seen.flags = server:lua(INSPECT):match("(%d+)\t(%d+)") end)
-  seen.indexSize = tonumber(httpd.run("od -An -j24 -N4 -tu4 " .. quote(server:path("data/test.db"))))
+  withServer(server, function()
+    seen.protected, seen.flags = server:lua(INSPECT):match("(%d+)\t(%d+)")
+  end)
+  local file = quote(server:path("data/test.db"))
+  seen.indexSize = tonumber(httpd.run("od -An -j24 -N4 -tu4 " .. file))  -- of the first root
   return seen
 end
 
@@ -127,7 +131,7 @@ test("the init file runs once, before any other request", function()
     for i = 1, 50 do rdf.graph.add("urn:g", "<urn:a> <urn:b> [] .") end
     error("%s stops", 0)]])
   withServer(server, function()
-    local answers = httpd.run(httpd.CURL .. " --parallel --parallel-immediate --no-progress-meter" ..
+    local answers = httpd.run(httpd.CURL .. " -Z --parallel-immediate --no-progress-meter" ..
                               (" " .. quote(server:url("/store?graph=urn:g"))):rep(8))
     expectEqual(select(2, answers:gsub("OrlaxDB error\n%%s stops", "")), 1)
     expectEqual(select(2, answers:gsub("<urn:a>", "")), 7 * 50)
@@ -149,7 +153,8 @@ test("a second process is warned of, and leaves the store alone", function()
     first:uploadTurtle("urn:g", TRIPLE)
     local file = first:path("data/test.db")
     local before = readFile(file)
-    withServer(small('ServerLimit 2\nOrlaxTruncate 1\nOrlaxFilename "' .. file .. '"'), function(second)
+    local second = small('ServerLimit 2\nOrlaxTruncate 1\nOrlaxFilename "' .. file .. '"')
+    withServer(second, function()
       expectEqual(second:fetch("/store?graphs"), OPEN_FAILURE)
       expectEqual(select(2, second:log():gsub("Up to 2 child processes may run", "")), 1)
     end)

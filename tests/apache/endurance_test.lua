@@ -5,11 +5,8 @@ local server = httpd.start("OrlaxPoolsize 32768\nOrlaxQuantum 16777216")
 
 local function count(text, pattern) return select(2, text:gsub(pattern, "")) end
 
-local function lines(n, format)
-  local list = {}
-  for i = 1, n do list[i] = format:format(i) end
-  return table.concat(list)
-end
+-- The numbers from 1 to n, each in place of the "%g" of a line.
+local function lines(n, format) return httpd.run(("seq -f %s %d"):format(quote(format), n)) end
 
 -- Starts a curl that makes the requests {target, data} one after another, and puts "|status|" after
 -- each answer. The function that it gives waits for the end, and gives the answers.
@@ -34,8 +31,8 @@ end
 
 -- Two triples, of which no reader may ever see only one.
 local function insertPair(graph, subject, n)
-  return {"/store?update", "sparql=" .. encode(
-    ("INSERT DATA INTO <%s> { <%s> <urn:left> %d . <%s> <urn:right> %d }"):format(graph, subject, n, subject, n))}
+  local update = "INSERT DATA INTO <%s> { <%s> <urn:left> %d ; <urn:right> %d }"
+  return {"/store?update", "sparql=" .. encode(update:format(graph, subject, n, n))}
 end
 
 local function query(text) return {"/store?query=" .. encode(text)} end
@@ -54,12 +51,13 @@ test("32 clients mix queries, updates and uploads", function()
     end
     for round = 1, ROUNDS do
       local size = client + round
-      local document = lines(size, "<" .. own .. "> <urn:has> %d .\n")
+      local document = lines(size, "<" .. own .. "> <urn:has> %g .")
       add{"/store?upload", "format=turtle&uri=" .. own .. "&rdf=" .. encode(document)}
       add(insertPair("urn:shared", own, round))
       add(query("SELECT ?n FROM <urn:shared> { <" .. own .. "> ?p ?n }"),
           function(body) return count(body, "<result>") == 2 * round end)
-      add({"/store?graph=" .. own}, function(body) return count(body, "<" .. own .. ">") == size end)
+      add({"/store?graph=" .. own},
+          function(body) return count(body, "<" .. own .. ">") == size end)
       add({"/store?graph=urn:shared"},
           function(body) return count(body, "urn:left") == count(body, "urn:right") end)
       add({"/count.lhtml?graph=" .. own}, function(body) return body == size .. "\n" end)
@@ -72,7 +70,7 @@ test("32 clients mix queries, updates and uploads", function()
     expectEqual(#answers, #client.requests)
     for index, request in ipairs(client.requests) do
       local answer = answers[index]
-      assert(answer.status == 200 and request.check(answer.body), request[1] .. " gave " .. show(answer))
+      assert(answer.status == 200 and request.check(answer.body), show{request[1], answer})
     end
   end
   expectEqual(count(server:triples("urn:shared"), "\n"), 2 * CLIENTS * ROUNDS)
@@ -82,23 +80,24 @@ local function childId()
   return server:lua[[print(io.open("/proc/self/stat"):read("*n"))]]:match("%d+")
 end
 
-local function isClosed()
-  return io.open(server:path("data/test.db"), "rb"):read(8):sub(5) == "\0\0\0\0"
+local function waitForEnd(child)
+  httpd.waitUntil("the child is gone", function() return not httpd.exists("/proc/" .. child) end)
 end
 
 cases({
   {"a graceful restart keeps every update, and refuses none", true, function(child)
     server:signal("USR1")
-    httpd.waitUntil("another child serves", function() return not httpd.exists("/proc/" .. child) end)
+    waitForEnd(child)
   end},
   {"a stop keeps every acknowledged update, and closes the store", false, function()
     server:stop()
-    assert(isClosed(), "the store is marked as in use")
+    local dirtyFlag = httpd.run("od -An -j4 -N4 -tu4 " .. quote(server:path("data/test.db")))
+    expectEqual(tonumber(dirtyFlag), 0)
     server:start()
   end},
   {"kill -9 of the child keeps every acknowledged update", false, function(child)
     httpd.run("kill -9 " .. child)
-    httpd.waitUntil("the child is gone", function() return not httpd.exists("/proc/" .. child) end)
+    waitForEnd(child)
   end},
 }, function(refusesNone, interrupt)
   local child = childId()
@@ -121,7 +120,7 @@ end)
 
 test("50 MB are uploaded, and a slow reader of them stalls nobody", function()
   local TRIPLES = 100000
-  local document = lines(TRIPLES, "<http://ex.test/item/%d> <urn:text> \"" .. ("words "):rep(80) .. '" .\n')
+  local document = lines(TRIPLES, '<urn:item:%g> <urn:text> "' .. ("words "):rep(80) .. '" .')
   assert(#document > 50e6)
   server:uploadTurtle("urn:large", document)
   expectEqual(server:lua[[print(#rdf.graph.triples("urn:large"))]], TRIPLES .. "\n")
@@ -130,7 +129,7 @@ test("50 MB are uploaded, and a slow reader of them stalls nobody", function()
   local reader = io.popen(("unset LD_PRELOAD; %s %s 2> /dev/null"):format(
     httpd.CURL, quote(server:url("/store?graph=urn:large"))))
   reader:read(1)
-  expectEqual(server:fetch("/store?update", "-m", "60", "-d", "sparql=CREATE GRAPH <urn:later>"), DONE)
+  expectEqual(server:fetch("/store?update", "-m", "60", "-d", "sparql=CREATE GRAPH <g>"), DONE)
   expectEqual(count(reader:read("*a"), "\n"), TRIPLES)
   reader:close()
 end)

@@ -56,7 +56,7 @@ end
 
 -- {status=, type=, body=} for a URL; the rest are curl's arguments.
 function httpd.fetch(url, ...)
-  local command = {httpd.CURL, "-o", quote(scratch("body", "")), "-w '%{http_code} %{content_type}'"}
+  local command = {httpd.CURL, "-w '%{http_code} %{content_type}' -o", quote(scratch("body", ""))}
   for _, argument in ipairs{url, ...} do command[#command + 1] = quote(argument) end
   local status, type = run(table.concat(command, " ")):match("^(%d+) (.*)$")
   return {status = tonumber(status), type = type, body = readFile(scratch("body"))}
@@ -66,6 +66,13 @@ httpd.DONE = {status = 200, type = "text/plain", body = ""}
 
 function httpd.errorReply(message, status)
   return {status = status or 400, type = "text/plain", body = "OrlaxDB error\n" .. message}
+end
+
+-- For a message of which only a part is certain.
+function httpd.expectErrorReply(reply, part)
+  expectEqual({status = reply.status, type = reply.type, body = reply.body:match(".-\n")},
+              httpd.errorReply(""))
+  expectContains(reply.body, part)
 end
 
 local Server = {}
@@ -114,7 +121,8 @@ local serverCount = 0
 function httpd.new(directives)
   serverCount = serverCount + 1
   local name = "server" .. serverCount
-  local self = setmetatable({name = name, directory = scratch(name), directives = directives}, Server)
+  local self = {name = name, directory = scratch(name), directives = directives}
+  setmetatable(self, Server)
   run(("mkdir -m 755 %s && cd %s && chmod 755 .. && mkdir -m 777 data pages"):format(
     quote(self.directory), quote(self.directory)))
   self:write("pages/run.lua", "assert(loadstring(apache.datas().code))()")
@@ -123,7 +131,9 @@ function httpd.new(directives)
 end
 
 -- A running server with a small store and the further directives.
-function httpd.start(directives) return httpd.new(httpd.SMALL_STORE .. (directives or "")):start() end
+function httpd.start(directives)
+  return httpd.new(httpd.SMALL_STORE .. (directives or "")):start()
+end
 
 function Server:path(name) return self.directory .. "/" .. name end
 
@@ -153,7 +163,9 @@ function Server:isRunning() return httpd.exists(self:path("httpd.pid")) end
 
 function Server:log() return readFile(self:path("error.log")) end
 
-function Server:signal(name) run("kill -" .. name .. " $(cat " .. quote(self:path("httpd.pid")) .. ")") end
+function Server:signal(name)
+  run("kill -" .. name .. " " .. readFile(self:path("httpd.pid")):match("%d+"))
+end
 
 -- Fails if a child has crashed, except by the SIGKILL of a test.
 function Server:stop()
@@ -172,7 +184,9 @@ function Server:fetch(target, ...) return httpd.fetch(self:url(target), ...) end
 
 function Server:query(text, ...) return self:fetch("/store?query=" .. httpd.encode(text), ...) end
 
-function Server:update(text) return self:fetch("/store?update", "--data-urlencode", "sparql=" .. text) end
+function Server:update(text)
+  return self:fetch("/store?update", "--data-urlencode", "sparql=" .. text)
+end
 
 function Server:uploadTurtle(uri, text)
   expectEqual(self:fetch("/store?upload", "--form-string", "uri=" .. uri, "-F", "format=turtle",
@@ -198,7 +212,8 @@ connection = socket.create_connection(("127.0.0.1", int(sys.argv[1])))
 connection.sendall(sys.stdin.buffer.read())
 connection.shutdown(socket.SHUT_WR)
 sys.stdout.buffer.write(connection.makefile("rb").read())]]
-  return run(("python3 -c %s %d < %s"):format(quote(client), self.port, quote(scratch("raw", bytes))))
+  local input = quote(scratch("raw", bytes))
+  return run(("python3 -c %s %d < %s"):format(quote(client), self.port, input))
 end
 
 return httpd

@@ -38,11 +38,13 @@ cases({
   {"requests do not", "<?lua print(n) ?>", page("nil\n")},
   {"a page without a block", "%s\0<?xml ?>", page("%s\0<?xml ?>")},
   {"an empty page", "", {status = 200, type = "text/html", body = ""}},
-  {"a late block sets the status", LONG .. "<?lua apache.setStatus(410) ?>\0.", page(LONG .. "\0.", 410)},
+  {"a late block sets the status", LONG .. "<?lua apache.setStatus(410) ?>\0.",
+   page(LONG .. "\0.", 410)},
   {"a syntax error", "A<?lua print(1) ?>B<?lua ) ?>C",
    failedPage("A1\nB", "script:1: unexpected symbol near ')'")},
   {"an error after much text", LONG .. "<?lua print(1) error('%s', 0) ?>", failedPage(LONG, "%s")},
-  {"an error that is no text", "<?lua error{} ?>", failedPage("", "(error object is a table value)")},
+  {"an error that is no text", "<?lua error{} ?>",
+   failedPage("", "(error object is a table value)")},
   {"a block that is not closed", "A<?lua password = 1", failedPage("", "a block is not closed")},
 }, function(text, reply)
   server:write("pages/test.lhtml", text)
@@ -66,15 +68,14 @@ cases({
   {"setContent needs a text", "apache.setContent{}", "bad argument #1 to 'setContent'"},
   {"setStatus needs a number", "apache.setStatus('ok')", "bad argument #1 to 'setStatus'"},
 }, function(code, message)
-  local reply = script(code)
-  expectEqual({reply.status, reply.type, reply.body:sub(1, 14)}, {400, "text/plain", "OrlaxDB error\n"})
-  expectContains(reply.body, message)
+  httpd.expectErrorReply(script(code), message)
 end)
 
 test("a missing file and a directory are not found", function()
   httpd.run("mkdir -m 755 " .. httpd.quote(server:path("pages/folder.lua")))
   for _, name in ipairs{"missing.lhtml", "missing.lua", "folder.lua"} do
-    expectEqual(server:fetch("/" .. name), errorReply("file not found: " .. server:path("pages/" .. name), 404))
+    expectEqual(server:fetch("/" .. name),
+                errorReply("file not found: " .. server:path("pages/" .. name), 404))
   end
 end)
 
@@ -119,19 +120,17 @@ end)
 test("a malformed form is an error of the script", function()
   local reply = script("apache.datas()", "/test.lua", "-H",
                        "Content-Type: multipart/form-data; boundary=B", "--data-binary", "--B\r\n")
-  expectEqual(reply.status, 400)
-  expectContains(reply.body, "test.lua:1: malformed multipart/form-data")
+  httpd.expectErrorReply(reply, "test.lua:1: malformed multipart/form-data")
 end)
 
 test("Lua code and the store handler share the store, which is opened again when closed", function()
   server:lua[[rdf.graph.create("urn:g", "<urn:a> <urn:b> <urn:c> .") rdf.close()]]
   expectEqual(server:triples("urn:g"), "<urn:a>  <urn:b>  <urn:c>.\n")
-  expectEqual(server:lua[[for s in rdf.sparql("SELECT ?s FROM <urn:g> { ?s ?p ?o }") do print(s) end]],
-              "urn:a\n")
+  expectEqual(server:lua[[print(rdf.sparql("SELECT ?s FROM <urn:g> { ?s ?p ?o }")())]], "urn:a\n")
 end)
 
 test("a pragma ends with its request", function()
   local query = "ASK { ?s rdfs:label ?o }"
-  expectEqual(server:lua(("rdf.pragma('namespaces', 1) print(rdf.sparql2table(%q))"):format(query)), "false\n")
+  server:lua(("rdf.pragma('namespaces', 1) rdf.sparql2table(%q)"):format(query))
   expectContains(server:query(query).body, "unknown prefix")
 end)

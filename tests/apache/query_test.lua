@@ -57,7 +57,8 @@ end)
 test("every kind of value, sorted or not", function()
   local expected = sorted{
     "<uri>http://ex.test/?a&amp;b</uri>", "<uri>_:node</uri>",
-    '<literal>&lt;&amp;"]]&gt;&#13;\n</literal>', '<literal xml:lang="fr">été</literal>', integer(-7),
+    '<literal>&lt;&amp;"]]&gt;&#13;\n</literal>', '<literal xml:lang="fr">été</literal>',
+    integer(-7),
     '<literal datatype="&xsd;double">1.23457</literal>',
     '<literal datatype="&xsd;boolean">true</literal>',
     '<literal datatype="&xsd;dateTime">2001-02-03T04:05:06Z</literal>',
@@ -73,8 +74,8 @@ cases({
   {"REDUCED", "SELECT REDUCED ?n { ?s :n ?n }", "false false", {1, 2, 3}, "</binding></result>"},
   {"DISTINCT with LIMIT", "SELECT DISTINCT ?n { ?s :n ?n } LIMIT 2", "true false", {1, 2},
    "</binding>\n</result>"},
-  {"ORDER BY, cut", "SELECT DISTINCT ?n { ?s :n ?n } ORDER BY DESC(?n) OFFSET 1 LIMIT 5", "true true",
-   {2, 1}, "</binding>\n</result>"},
+  {"ORDER BY, cut", "SELECT DISTINCT ?n { ?s :n ?n } ORDER BY DESC(?n) OFFSET 1 LIMIT 5",
+   "true true", {2, 1}, "</binding>\n</result>"},
 }, function(query, flags, numbers, rowEnd)
   for index, n in ipairs(numbers) do numbers[index] = integer(n) end
   expectEqual(values(query), numbers)
@@ -85,7 +86,7 @@ end)
 test("ASK", function()
   for pattern, answer in pairs{[":a :n 3"] = "true", [":a :n 1"] = "false"} do
     expectEqual(results("ASK { " .. pattern .. " }"),
-                DECLARATION .. ROOT .. "<head></head>\n<boolean>" .. answer .. "</boolean>\n</sparql>\n")
+      DECLARATION .. ROOT .. "<head></head>\n<boolean>" .. answer .. "</boolean>\n</sparql>\n")
   end
 end)
 
@@ -93,12 +94,15 @@ test("DESCRIBE sends triples as rows", function()
   local query = "DESCRIBE ?s { ?s :n 3 }"
   expectContains(results(query),
     '\t<variable name="subject"/>\n\t<variable name="predicate"/>\n\t<variable name="object"/>\n')
-  expectEqual(values(query), {"<uri>http://ex.test/a</uri>", "<uri>http://ex.test/n</uri>", integer(3)})
+  expectEqual(values(query),
+              {"<uri>http://ex.test/a</uri>", "<uri>http://ex.test/n</uri>", integer(3)})
 end)
 
 local FORMS = {
   ["text/turtle"] = function(body) expectContains(body, "@prefix : <http://ex.test/> .") end,
-  ["text/plain"] = function(body) expectContains(body, "<http://ex.test/a>  <http://ex.test/is>  ") end,
+  ["text/plain"] = function(body)
+    expectContains(body, "<http://ex.test/a>  <http://ex.test/is>  ")
+  end,
   ["application/rdf+xml"] = function(body)
     expectEqual(xpath(body, "concat(/*/*/@*, ' ', /*/*/*)"), "http://ex.test/a <&")
   end,
@@ -106,7 +110,7 @@ local FORMS = {
 cases({
   {"CONSTRUCT with format=turtle", "&format=turtle", "application/rdf+xml", "text/turtle"},
   {"CONSTRUCT with format=triples", "&format=triples", "", "text/plain"},
-  {"CONSTRUCT minds the case of the format", "&format=Turtle", "text/turtle", "application/rdf+xml"},
+  {"CONSTRUCT with format=Turtle", "&format=Turtle", "text/turtle", "application/rdf+xml"},
   {"CONSTRUCT without Accept", "", "", "application/rdf+xml"},
   {"CONSTRUCT prefers Turtle", "", "application/rdf+xml, text/turtle", "text/turtle"},
   {"CONSTRUCT accepted as RDF/XML", "", "application/rdf+xml", "application/rdf+xml"},
@@ -133,5 +137,6 @@ end)
 test("what XML cannot hold is an error, not a broken document", function()
   local reply = httpd.errorReply("XML cannot hold the character U+0007")
   expectEqual(server:query(PREFIX .. "SELECT ?o { ?s :rings ?o }"), reply)
-  expectEqual(server:query(PREFIX .. "CONSTRUCT { ?s :p ?o } { ?s :rings ?o }", "-H", "Accept:"), reply)
+  expectEqual(server:query(PREFIX .. "CONSTRUCT { ?s :p ?o } { ?s :rings ?o }", "-H", "Accept:"),
+              reply)
 end)

@@ -10,11 +10,14 @@ local process, processId, url
 local function start(password)
   local port = httpd.onFreePort(function(port)
     scratch("output", "")
-    process = io.popen(("unset LD_PRELOAD; %s ORLAX_PASSWORD=%s %s %s %s %d > %s 2>&1 & echo $!; wait $!; echo $?"):format(
-      httpd.ENVIRONMENT, password, quote(SERVE), quote(httpd.LIBRARIES), quote(STORE), port, quote(OUTPUT)))
+    local command = ("%s ORLAX_PASSWORD=%s %s %s %s %d > %s 2>&1"):format(httpd.ENVIRONMENT,
+      password, quote(SERVE), quote(httpd.LIBRARIES), quote(STORE), port, quote(OUTPUT))
+    process = io.popen("unset LD_PRELOAD; " .. command .. " & echo $!; wait $!; echo $?")
     processId = process:read("*l")
     local function isServing() return readFile(OUTPUT):find("sparql=") end
-    httpd.waitUntil("it serves or fails", function() return isServing() or not httpd.exists("/proc/" .. processId) end)
+    httpd.waitUntil("it serves or fails", function()
+      return isServing() or not httpd.exists("/proc/" .. processId)
+    end)
     if isServing() then return end
     process:close()
     process = nil
@@ -35,8 +38,9 @@ end
 finally(stop)
 
 local function insertTauber(...)
-  return httpd.fetch(url .. "/store?update", "--data-urlencode", [[sparql=PREFIX : <http://example.org/rivers#>
-    INSERT DATA { :Tauber :name "Tauber <&>" ; :length 130 ; :flowsInto :Main }]], ...).status
+  local update = [[PREFIX : <http://example.org/rivers#>
+    INSERT DATA { :Tauber :name "Tauber <&>" ; :length 130 ; :flowsInto :Main }]]
+  return httpd.fetch(url .. "/store?update", "--data-urlencode", "sparql=" .. update, ...).status
 end
 
 start("")
@@ -58,10 +62,13 @@ end)
 test("the example page shows the store, and its links lead somewhere", function()
   local page = httpd.fetch(url .. "/").body
   expectContains(page, "<td>Tauber &lt;&amp;><td>130 km<td>Main")
-  for link in page:gmatch('href="/?(.-)"') do expectEqual({link, httpd.fetch(url .. "/" .. link).status}, {link, 200}) end
+  for link in page:gmatch('href="/?(.-)"') do
+    expectEqual({link, httpd.fetch(url .. "/" .. link).status}, {link, 200})
+  end
 end)
 
 test("the example script", function()
-  expectEqual(httpd.fetch(url .. "/feeds.lua?river=Saar").body, "Saar feeds Moselle\nSaar feeds Rhine\n")
+  expectEqual(httpd.fetch(url .. "/feeds.lua?river=Saar").body,
+              "Saar feeds Moselle\nSaar feeds Rhine\n")
   expectEqual(httpd.fetch(url .. "/feeds.lua").status, 404)
 end)

@@ -1,5 +1,5 @@
 local httpd = require "httpd"
-local DONE, errorReply, xpath = httpd.DONE, httpd.errorReply, httpd.xpath
+local DONE, errorReply, quote, xpath = httpd.DONE, httpd.errorReply, httpd.quote, httpd.xpath
 
 local server = httpd.start()
 
@@ -102,15 +102,13 @@ cases({
   {"faulty Turtle", "upload", upload("turtle", OTHER .. "<#a> <#b> ."), "error al line: 2"},
   {"Turtle taken for RDF/XML", "upload", upload("Turtle", OTHER), "Parse error at line"},
   {"RDF/XML without a graph URI", "upload", {"-F", file("c.rdf", RDF_XML)}, "URI"},
-  {"an error of the engine", "upload", upload("turtle", OTHER .. "<#a> <#b> <#" .. ("c"):rep(3000) .. "> ."),
-   "long"},
+  {"an error of the engine", "upload",
+   upload("turtle", OTHER .. "<#a> <#b> <#" .. ("c"):rep(3000) .. "> ."), "long"},
   {"an update that fails half way", "update",
    {"--data-urlencode", "sparql=CLEAR GRAPH <" .. GRAPH .. "> INSERT DATA { no:a no:b no:c }"},
    "unknown prefix 'no"},
 }, function(action, arguments, message)
-  local reply = server:fetch("/store?" .. action, unpack(arguments))
-  expectEqual({reply.status, reply.body:sub(1, 14)}, {400, "OrlaxDB error\n"})
-  expectContains(reply.body, message)
+  httpd.expectErrorReply(server:fetch("/store?" .. action, unpack(arguments)), message)
   expectUnchanged()
 end)
 
@@ -175,11 +173,12 @@ end)
 test("the information page answers while the store is locked", function()
   local pipe = server:path("data/pipe.ttl")
   local code = ("code=rdf.graph.import{uri = 'urn:slow', file = %q}"):format(pipe)
-  httpd.run("mkfifo -m 666 " .. httpd.quote(pipe))
+  httpd.run("mkfifo -m 666 " .. quote(pipe))
   -- The import opens the pipe under the exclusive lock, and then waits for its end.
-  local page = httpd.run(("%s %s --data-urlencode %s & { %s -m 60 %s; echo '<a> <b> <c> .' >&3; } 3> %s; wait"):format(
-    httpd.CURL, server:url("/run.lua"), httpd.quote(code),
-    httpd.CURL, httpd.quote(server:url("/store?infos")), httpd.quote(pipe)))
+  local import = httpd.CURL .. " --data-urlencode " .. quote(code) .. " " .. server:url("/run.lua")
+  local ask = httpd.CURL .. " -m 60 " .. quote(server:url("/store?infos"))
+  local page = httpd.run(
+    ("%s & { %s; echo '<a> <b> <c> .' >&3; } 3> %s; wait"):format(import, ask, quote(pipe)))
   expectEqual(page, "OrlaxDB version =\t0.93.2\ndatabase file =\t" .. server:path("data/test.db") ..
                     "\ndefaultURI =\t\thttp://store.test/\ndatabase opened =\ttrue\n\n")
 end)
