@@ -27,7 +27,10 @@ function httpd.run(command)
 end
 local run = httpd.run
 
-function httpd.exists(path) return select(2, shell("test -e " .. quote(path))) == 0 end
+function httpd.exists(path)
+  local file = io.open(path)
+  return file ~= nil and file:close()
+end
 
 function httpd.waitUntil(what, condition)
   local deadline = os.time() + 120
