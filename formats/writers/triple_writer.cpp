@@ -105,7 +105,7 @@ void CTriple2stream::writeDouble(double value) {
 }
 
 void CTriple2stream::writeBoolean(bool value) {
-  writeTyped(value ? "true" : "false", wellKnown.xsdBoolean);
+  writeTyped(booleanText(value), wellKnown.xsdBoolean);
 }
 
 void CTriple2stream::writeDecimal(std::string_view text) { writeTyped(text, wellKnown.xsdDecimal); }

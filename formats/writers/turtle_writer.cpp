@@ -48,7 +48,7 @@ void CTurtle2stream::writeDouble(double value) {
   out_ << value;
 }
 
-void CTurtle2stream::writeBoolean(bool value) { out_ << (value ? "true" : "false"); }
+void CTurtle2stream::writeBoolean(bool value) { out_ << booleanText(value); }
 
 void CTurtle2stream::writeDecimal(std::string_view text) {
   if (!isBareNumber(text)) return CTriple2stream::writeDecimal(text);

@@ -8,6 +8,7 @@
 #include "frontends/run_update.h"
 #include "frontends/transaction.h"
 #include "luaglue/table_fields.h"
+#include "store/support/text.h"
 
 namespace orlax {
 namespace {
@@ -34,7 +35,7 @@ int sparql2table(LuaCall& call, ValueForm form) {
 
 void writeResults(CSPARQLinterpret& query, std::string_view format, COutStream& out) {
   if (query.form() == QueryForm::kAsk) {
-    out << (query.askAnswer() ? "true" : "false");
+    out << booleanText(query.askAnswer());
   } else if (equalsIgnoringCase(format, "xml")) {
     query.writeResultsRdfXml(out);
   } else if (equalsIgnoringCase(format, "turtle")) {

@@ -4,23 +4,14 @@
 #include "frontends/web/lua_handlers.h"
 #include "frontends/web/store_handler.h"
 #include "store/support/error_text.h"
-#include "store/support/thread_context.h"
 
 namespace orlax {
 namespace {
 
 using Handler = void (*)(WebRequest&, const ModuleServerConfig&);
 
-// Which worker thread serves a request is chance, so nothing that Lua code set may outlast it.
-void resetThreadContext() {
-  dbThreadContext& context = dbThreadContext::current();
-  context.pragmas = {};
-  context.out.clear();
-}
-
 void answer(Handler handler, WebRequest& request, const ModuleServerConfig& config) {
   try {
-    resetThreadContext();
     handler(request, config);
   } catch (...) {
     sendErrorReply(request, currentErrorText());

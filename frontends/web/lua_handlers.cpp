@@ -3,11 +3,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "frontends/lua/thread_state.h"
 #include "frontends/web/apache_table.h"
+#include "frontends/web/request_state.h"
 #include "frontends/web/web_open.h"
 #include "store/support/text.h"
-#include "store/support/thread_context.h"
 #include "store/support/whole_file.h"
 
 namespace orlax {
@@ -16,23 +15,6 @@ namespace {
 constexpr std::string_view kBlockStart = "<?lua";
 constexpr std::string_view kBlockEnd = "?>";
 constexpr std::string_view kPageError = "Error in script: ";
-
-class RequestState {
- public:
-  explicit RequestState(const WebRequest& request) { pushApacheTable(lua_, request); }
-
-  // What the chunk printed; valid until more Lua code runs.
-  std::string_view run(std::string_view chunk, const char* chunkName) {
-    COutStream& printed = dbThreadContext::current().out;
-    printed.clear();
-    lua_.runText(chunk, chunkName);
-    return printed.view();
-  }
-
- private:
-  OwnedLuaState state_ = newLuaState();
-  LuaStack lua_{state_.get()};
-};
 
 struct Page {
   struct Block {
@@ -78,7 +60,8 @@ void luaPageHandler(WebRequest& request, const ModuleServerConfig& config) {
 
   std::string output;
   try {
-    RequestState state(request);
+    RequestState state;
+    pushApacheTable(state.lua(), request);
     for (const Page::Block& block : page.blocks) {
       output += block.textBefore;
       output += state.run(block.code, "=script");
@@ -92,7 +75,9 @@ void luaPageHandler(WebRequest& request, const ModuleServerConfig& config) {
 void luaScriptHandler(WebRequest& request, const ModuleServerConfig& config) {
   const std::string text = loadPageFile(request, config);
   if (text.empty()) return;
-  request.send(RequestState(request).run(text, concat("@", request.fileName()).c_str()));
+  RequestState state;
+  pushApacheTable(state.lua(), request);
+  request.send(state.run(text, concat("@", request.fileName()).c_str()));
 }
 
 }  // namespace orlax

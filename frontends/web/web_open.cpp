@@ -3,8 +3,8 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "frontends/lua/thread_state.h"
 #include "frontends/open_close.h"
+#include "frontends/web/request_state.h"
 #include "store/model/store.h"
 
 namespace orlax {
@@ -38,9 +38,7 @@ void openStoreFromServerConfig(const ModuleServerConfig& config) {
 
   const COpenParams params = openParamsOf(config);
   const auto runInitFile = [&] {
-    if (params.initFile.empty()) return;
-    const OwnedLuaState state = newLuaState();
-    LuaStack(state.get()).runFile(params.initFile);
+    if (!params.initFile.empty()) RequestState().lua().runFile(params.initFile);
   };
   if (openDatabase(params, IfOpen::kKeep, runInitFile) == OpenResult::kFailed) {
     throw std::runtime_error("OrlaxDBopen failure, check parameters");

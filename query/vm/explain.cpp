@@ -5,6 +5,7 @@
 #include "formats/writers/triple_writer.h"
 #include "query/syntax/builtins.h"
 #include "query/vm/values.h"
+#include "store/support/text.h"
 
 namespace orlax {
 namespace {
@@ -124,7 +125,7 @@ class Explainer {
       case 'R':
         return out_ << program_.regexes[number].pattern();
       case 'b':
-        return out_ << (number ? "true" : "false");
+        return out_ << booleanText(number != 0);
       case 'g':
         return out_ << program_.graphs[number].uri;
       case 't':

@@ -1,7 +1,7 @@
 local httpd = require "httpd"
 local DONE, errorReply, quote, xpath = httpd.DONE, httpd.errorReply, httpd.quote, httpd.xpath
 
-local server = httpd.start()
+local server = httpd.start("<Location /store/limited>\nLimitRequestBody 100\n</Location>")
 
 local GRAPH = "http://ex.test/g"
 local TRIPLE = '<http://ex.test/g#s>  <http://ex.test/g#p>  "a & b".\n'
@@ -123,6 +123,14 @@ cases({
   expectContains(answer, "HTTP/1.1 400 ")
   expectContains(answer, "OrlaxDB error\nthe request body was cut off")
   expectUnchanged()
+end)
+
+test("a body beyond the server's limit", function()
+  for _, header in ipairs{"Transfer-Encoding:", "Transfer-Encoding: chunked"} do
+    local reply = server:fetch("/store/limited?upload", "-H", header, "-d", START .. ("+"):rep(100))
+    assert(reply.status == 400 or reply.status == 413, show(reply))
+    expectUnchanged()
+  end
 end)
 
 local function expectTurtle(reply)
