@@ -18,7 +18,6 @@ enum class AccessCode : uint32_t {
   kPredicate = 4,
   kPredicateObject = 5,
   kObject = 6,
-  kObjectSubject = 7,  // never stored: only for calls while a query runs
 };
 
 // A triple pattern, stored byte for byte. A slot is the number of a variable, and that term of the
