@@ -1,5 +1,6 @@
 #include "webclient/http_connection.h"
 
+#include <memory>
 #include <utility>
 
 #include "store/support/text.h"
@@ -31,6 +32,11 @@ std::optional<CURLcode> CInternetConnection::advance() {
   check(curl_multi_perform(multi_, &count));
   if (const CURLMsg* done = curl_multi_info_read(multi_, &count)) return done->data.result;
   return std::nullopt;
+}
+
+std::shared_ptr<CHttpConnection> CInternetSession::getHttpConnection(
+    const HttpUrl& server, ConnectFlags flags, Credentials credentials) const {
+  return std::make_shared<CHttpConnection>(*this, server, flags, std::move(credentials));
 }
 
 CHttpConnection::CHttpConnection(CInternetSession session, const HttpUrl& server,

@@ -33,17 +33,6 @@ class CInternetConnection {
   CURLM* multi_;
 };
 
-struct ConnectFlags {
-  bool dontCache = true;  // there is no cache: this is only listed
-  bool reload = false;    // asks proxies for a fresh copy
-  bool secure = false;    // uses TLS whatever the URL's scheme
-  bool noAutoRedirect = false;
-};
-
-struct Credentials {
-  std::string user, password;
-};
-
 // Keeps the settings that it was opened with.
 class CHttpConnection : public CInternetConnection {
  public:

@@ -65,6 +65,11 @@ CHttpFile::CHttpFile(const std::shared_ptr<CHttpConnection>& connection, HttpVer
   }
 }
 
+std::unique_ptr<CHttpFile> openRequest(const std::shared_ptr<CHttpConnection>& connection,
+                                       HttpVerb verb, const HttpUrl& url) {
+  return std::make_unique<CHttpFile>(connection, verb, url);
+}
+
 void CHttpFile::addRequestHeaders(std::initializer_list<HttpHeader> headers) {
   for (const auto& [name, value] : headers) {
     requireOneLine(value, concat(name, " header"));

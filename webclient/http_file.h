@@ -88,4 +88,8 @@ class CHttpFile : public CInternetFile {
   size_t bodySent_ = 0;
 };
 
+// The request is sent by CHttpFile::send.
+std::unique_ptr<CHttpFile> openRequest(const std::shared_ptr<CHttpConnection>& connection,
+                                       HttpVerb verb, const HttpUrl& url);
+
 }  // namespace orlax

@@ -7,7 +7,7 @@ namespace orlax {
 std::unique_ptr<CHttpFile> CWebClient::send(WebRequest request) {
   const HttpUrl url(request.url);
   connect(url);
-  auto file = std::make_unique<CHttpFile>(connection_, request.verb, url);
+  auto file = openRequest(connection_, request.verb, url);
   file->addRequestHeaders({{"Referer", request.referer},
                            {"Accept", request.acceptTypes},
                            {"Content-Type", request.contentType.value_or(contentType_)}});
@@ -20,8 +20,7 @@ void CWebClient::connect(const HttpUrl& url) {
   // A callback may start a request while the answer to another is still being read.
   const bool isFree = connection_.use_count() == 1;
   if (isFree && connection_->leadsTo(url)) return;
-  connection_ =
-      std::make_shared<CHttpConnection>(session_.value(), url, connectFlags_, credentials_);
+  connection_ = session_.value().getHttpConnection(url, connectFlags_, credentials_);
 }
 
 }  // namespace orlax
