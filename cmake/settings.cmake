@@ -33,6 +33,11 @@ if(ORLAX_SANITIZE)
   add_link_options(-fsanitize=${ORLAX_SANITIZE} LINKER:-z,nodelete)
 endif()
 
+option(ORLAX_FUZZ "Build the fuzz targets, with clang, in place of the tests" OFF)
+if(ORLAX_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # orlax_layer(NAME SOURCES file... USES target...): a static library that is not visible outside
 # the module it is linked into.
 function(orlax_layer name)

@@ -1,0 +1,166 @@
+#include "tests/fuzz/fuzz_store.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "formats/turtle/turtle_load.h"
+#include "formats/writers/rule_writer.h"
+#include "frontends/open_close.h"
+#include "frontends/transaction.h"
+#include "store/engine/btree_iterator.h"
+#include "store/model/graph.h"
+#include "store/model/namespaces.h"
+#include "store/model/rule_set.h"
+#include "store/model/store.h"
+#include "tests/harness/scratch_directory.h"
+
+namespace orlax::fuzz {
+namespace {
+
+constexpr std::string_view kBaseUri = "http://fuzz.test/";
+
+// A little of every kind of term and triple, in the default graph and in a named one.
+constexpr std::string_view kDefaultGraph = R"(@prefix : <http://fuzz.test/> .
+:a :e :b . :b :e :c . :c :e :a . :c :e :d .
+:a :name "Anna" ; :age 41 ; :height 1.72 ; :weight 6.5e1 .
+:b :name "Bo"@sv , "Bob"@en-GB ; :age 29 ; :born "1997-03-04T05:06:07Z"^^<http://www.w3.org/2001/XMLSchema#dateTime> .
+:c a :Person ; :knows [ :name "Cy" ] ; :likes ( :a :b ) .
+)";
+
+constexpr std::string_view kNamedGraph = R"(@prefix : <http://fuzz.test/> .
+@prefix xsd: <http://www.w3.org/2001/XMLSchema#> .
+:x :p "1"^^xsd:integer , "2.50"^^xsd:decimal , "true"^^xsd:boolean , "plain" , "t\u00e9xt"@fr .
+:x :q _:n . _:n :p :y . :y :p "line\nbreak" .
+:y a :Bird . :z a :Bird , :Penguin .
+)";
+
+constexpr std::string_view kRules = R"(@prefix : <http://fuzz.test/> .
+:to(?a, ?b) :- :e(?a, ?b) .
+:to(?a, ?c) :- :to(?a, ?b), :e(?b, ?c) .
+a(?x, :Flier) :- a(?x, :Bird), not a(?x, :Penguin) .
+{ ?a :knows ?b } => { ?b :knows ?a } .
+)";
+
+test::ScratchDirectory& scratch() {
+  static test::ScratchDirectory directory;
+  return directory;
+}
+
+COpenParams params() {
+  COpenParams params;
+  params.settings = {.poolSize = 1024, .quantum = 1 << 20, .initIndex = 8192};
+  params.fileName = scratch().path("fuzz.db");
+  params.defaultUri = kBaseUri;
+  return params;
+}
+
+std::string keptFile() { return scratch().path("kept.db"); }
+
+void open() {
+  require(openDatabase(params(), IfOpen::kKeep, [] {}) != OpenResult::kFailed, "the store opens");
+}
+
+void load(std::string_view uri, std::string_view text, bool isRules) {
+  WriteTransaction transaction;
+  COutStream messages;
+  bool loaded = isRules ? createRuleSetFromText(text, messages, uri)
+                        : createGraphFromTurtle(text, "", uri, messages);
+  require(loaded, "the fixture loads", messages.view());
+}
+
+void describeIndex(std::string& out, dbRef<dbBtree> index) {
+  size_t count = 0;
+  for (dbBtreeIterator item(theStore(), index); item.valid(); item.next()) {
+    out.append(item.key()).append(std::to_string(item.id())).push_back('\n');
+    ++count;
+  }
+  out.append("items ").append(std::to_string(count)).push_back('\n');
+}
+
+}  // namespace
+
+std::string openStore() {
+  if (!isDatabaseOpen()) {
+    open();
+    load(kBaseUri, kDefaultGraph, false);
+    load(kGraphUri, kNamedGraph, false);
+    load(kRulesUri, kRules, true);
+    closeDatabase();
+    std::filesystem::copy_file(params().fileName, keptFile());
+    open();
+  }
+  return params().fileName;
+}
+
+void restoreStore() {
+  closeDatabase();
+  std::filesystem::copy_file(keptFile(), params().fileName,
+                             std::filesystem::copy_options::overwrite_existing);
+  open();
+}
+
+std::string describeStore() {
+  std::string out;
+  for (GraphRef id : listGraphs()) {
+    DBgraph graph = loadGraphRecord(id);
+    out.append("graph ").append(graph.uri.view()).append(" from ").append(graph.source.view());
+    for (int64_t field : {int64_t(id.oid), int64_t(graph.ontology), int64_t(graph.nspace.oid),
+                          int64_t(graph.tripleCount), int64_t(graph.blankCount), graph.timeStamp,
+                          int64_t(graph.resource.oid)}) {
+      out.append(" ").append(std::to_string(field));
+    }
+    out.push_back('\n');
+    for (dbRef<dbBtree> index :
+         {graph.spoIndex, graph.posIndex, graph.ospIndex, graph.blankIndex}) {
+      describeIndex(out, index);
+    }
+  }
+  for (RuleSetRef id : listRuleSets()) {
+    DBrules rules = loadRuleSet(id);
+    out.append("rules ").append(rules.uri.view()).append(" in ").append(rules.fileName.view());
+    out.append(" ").append(std::to_string(rules.timeStamp)).push_back('\n');
+    COutStream text;
+    writeRuleSet(text, rules.rules, RuleForm::kDatalog);
+    out.append(text.view());
+  }
+  for (NamespaceRef id : listNamespaces()) {
+    DBnspace nspace = loadNamespace(id);
+    out.append("namespace ").append(nspace.prefix.view()).append(" ").append(nspace.uri.view());
+    out.push_back('\n');
+  }
+  return out;
+}
+
+void requireSound() {
+  for (GraphRef id : listGraphs()) {
+    DBgraph graph = loadGraphRecord(id);
+    for (dbRef<dbBtree> index : {graph.spoIndex, graph.posIndex, graph.ospIndex}) {
+      int32_t count = 0;
+      for (dbBtreeIterator item(theStore(), index); item.valid(); item.next()) ++count;
+      require(count == graph.tripleCount, "an index holds the triples that its graph counts",
+              graph.uri.view());
+    }
+  }
+}
+
+void require(bool holds, std::string_view what, std::string_view detail) {
+  if (holds) return;
+  const std::string report = "\nFAILED: " + std::string(what) + "\n" + std::string(detail) + "\n";
+  std::fputs(report.c_str(), stderr);
+  std::abort();
+}
+
+void requireUnchanged(const std::string& before, std::string_view what) {
+  std::string after = describeStore();
+  if (after == before) return;
+  size_t same = 0;
+  while (same < before.size() && same < after.size() && before[same] == after[same]) ++same;
+  size_t from = before.rfind('\n', same);
+  from = from == std::string::npos ? 0 : from + 1;
+  std::string detail =
+      "before: " + before.substr(from, 300) + "\nafter: " + after.substr(from, 300);
+  require(false, what, detail);
+}
+
+}  // namespace orlax::fuzz

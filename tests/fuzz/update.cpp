@@ -1,0 +1,38 @@
+// SPARQL/Update requests, explained and then applied, with LOAD pointed at a proxy that refuses
+// every connection.
+//
+// Explaining changes nothing, and a refused request leaves the store as it was.
+
+#include <cstdlib>
+
+#include "frontends/run_update.h"
+#include "tests/fuzz/fuzz_store.h"
+
+using namespace orlax;
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "ALL_PROXY", "all_proxy"}) {
+    setenv(name, "http://127.0.0.1:9", 1);  // the discard port, where nothing listens
+  }
+  unsetenv("no_proxy");
+  unsetenv("NO_PROXY");
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::openStore();
+  const std::string_view text = fuzz::textOf(data, size);
+  const std::string before = fuzz::describeStore();
+  COutStream program;
+  runUpdate(text, program, /*explain=*/true);
+  fuzz::requireUnchanged(before, "explaining an update changes nothing");
+  COutStream messages;
+  if (runUpdate(text, messages)) {
+    fuzz::requireSound();
+    fuzz::restoreStore();
+  } else {
+    fuzz::require(!messages.empty(), "a refused update says why");
+    fuzz::requireUnchanged(before, "a refused update changes nothing");
+  }
+  return 0;
+}
