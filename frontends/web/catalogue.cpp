@@ -40,7 +40,7 @@ void endCatalogue(Reply& reply, bool asRdf) {
 
 // As the value of an attribute.
 std::string storeUrl(const WebRequest& request, std::string_view action, std::string_view uri) {
-  return xmlAttribute(concat(request.path(), "?", action, "=", encodeParameterValue(uri)));
+  return xmlAttribute(concat(request.pathAsSent(), "?", action, "=", encodeParameterValue(uri)));
 }
 
 void writeHtmlRow(COutStream& out, std::string_view url, std::string_view uri, Texts cells) {

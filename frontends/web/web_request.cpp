@@ -2,6 +2,7 @@
 
 #include <httpd.h>
 
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 
@@ -24,6 +25,16 @@ bool WebRequest::isPost() const { return record_->method_number == M_POST; }
 
 std::string_view WebRequest::method() const { return textOrEmpty(record_->method); }
 std::string_view WebRequest::path() const { return textOrEmpty(record_->uri); }
+std::string_view WebRequest::pathAsSent() const {
+  std::string_view target = textOrEmpty(record_->unparsed_uri);
+  target = target.substr(0, target.find_first_of("?#"));
+  // The absolute form, which a client sends to a proxy, also names the host.
+  if (const size_t scheme = target.find("://"); !target.starts_with('/') && scheme != target.npos) {
+    target.remove_prefix(std::min(target.find('/', scheme + 3), target.size()));
+  }
+  return target;
+}
+
 std::string_view WebRequest::queryString() const { return textOrEmpty(record_->args); }
 
 // Where file names have one spelling, httpd keeps this field canonical and checks access against

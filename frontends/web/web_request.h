@@ -33,6 +33,7 @@ class WebRequest {
   // Empty when absent.
   std::string_view method() const;
   std::string_view path() const;         // decoded
+  std::string_view pathAsSent() const;   // still percent-encoded, so a link made of it leads back
   std::string_view queryString() const;  // as it was sent
   std::string_view fileName() const;     // what the path maps to
   std::string_view documentRoot() const;

@@ -28,11 +28,11 @@ test("the graphs as HTML, in the order of their URIs", function()
   local page = fetchUndated("/store/%25s%22?graphs&format=turtle", "text/html")
   expectEqual(page, htmlPage("Graph in RDF store", {
     "<tr><th>uri</th><th>type</th><th>timeStamp (last Update)</th><th>nb Triples</th></tr>\n",
-    '<tr><td><a href="/store/%s&quot;?graph=' .. ODD_LINK .. '">',
+    '<tr><td><a href="/store/%25s%22?graph=' .. ODD_LINK .. '">',
     "http://ex.test/a?b=%41&amp;c+d#e</a></td><td>gro:Ontology</td><td>DATE</td><td>1</td></tr>",
-    '<tr><td><a href="/store/%s&quot;?graph=http://store.test/">http://store.test/</a></td>',
+    '<tr><td><a href="/store/%25s%22?graph=http://store.test/">http://store.test/</a></td>',
     "<td>rdfs:Resource</td><td>DATE</td><td>0</td></tr>",
-    '<tr><td><a href="/store/%s&quot;?graph=urn:z">urn:z</a></td>',
+    '<tr><td><a href="/store/%25s%22?graph=urn:z">urn:z</a></td>',
     "<td>rdfs:Resource</td><td>DATE</td><td>2</td></tr>"}))
 end)
 
@@ -48,8 +48,10 @@ test("a link leads to its own graph or rule set", function()
   local function follow(catalogue)
     return server:fetch(server:fetch(catalogue).body:match('href="(.-)"')).body
   end
-  expectContains(follow("/store?graphs"), "<urn:odd>")
+  expectContains(follow("/store/%3F%23?graphs"), "<urn:odd>")
   expectContains(follow("/store?rules"), "not <urn:p>(?y,?x)")
+  local answer = server:exchange("GET http://orlax.test/store/%3F?rules HTTP/1.0\r\n\r\n")
+  expectContains(answer, '<a href="/store/%3F?rule=')
 end)
 
 local function typed(name, type, value)
