@@ -88,6 +88,9 @@ class CRDFparser : private XmlHandler {
     R lastCell{};
   };
 
+  // A property element holds one node element or a text, not both nor two.
+  static constexpr const char* kSecondObject = "a second object for a property element";
+
   // rdf_parser_events.h
   void startElement(std::string_view name, XmlAttributes attributes) final;
   void endElement(std::string_view name) final;

@@ -39,11 +39,10 @@ void CRDFparser<R, O>::characters(std::string_view text) {
   if (literal_) return literal_->characters(text);
   Frame& frame = frames_.back();
   if (frame.text.empty()) text = withoutLeadingBlanks(text);
-  if (frame.content == Content::kObject) {
-    frame.text.append(text);
-  } else if (!text.empty() && frame.content != Content::kTopLevelNodes) {
-    throw RdfXmlError("text where an element is expected");
-  }
+  if (text.empty() || frame.content == Content::kTopLevelNodes) return;
+  if (frame.content != Content::kObject) throw RdfXmlError("text where an element is expected");
+  if (frame.hasObject) throw RdfXmlError(kSecondObject);
+  frame.text.append(text);
 }
 
 template <class R, class O>

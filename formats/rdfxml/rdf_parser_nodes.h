@@ -9,6 +9,9 @@ template <class R, class O>
 void CRDFparser<R, O>::startNode(std::string_view name, RdfName meaning) {
   Frame& parent = frames_.back();
   const bool isItem = parent.content == Content::kItems;
+  if (parent.content == Content::kObject && (parent.hasObject || !parent.text.empty())) {
+    throw RdfXmlError(kSecondObject);
+  }
   if (isItem) appendCell(parent, newBlankNode());
 
   Frame node = readNode(name, meaning, isItem);
