@@ -4,15 +4,19 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "formats/rdfxml/rdfxml_load.h"
 #include "formats/turtle/turtle_load.h"
+#include "formats/writers/rdfxml_writer.h"
 #include "formats/writers/rule_writer.h"
 #include "frontends/open_close.h"
 #include "frontends/transaction.h"
 #include "store/engine/btree_iterator.h"
 #include "store/model/graph.h"
+#include "store/model/graph_equality.h"
 #include "store/model/namespaces.h"
 #include "store/model/rule_set.h"
 #include "store/model/store.h"
+#include "store/model/triples.h"
 #include "tests/harness/scratch_directory.h"
 
 namespace orlax::fuzz {
@@ -141,6 +145,47 @@ void requireSound() {
       require(count == graph.tripleCount, "an index holds the triples that its graph counts",
               graph.uri.view());
     }
+  }
+}
+
+// The Turtle-based writers give a double its "%.10g" text alone, which reads back as another
+// number; N-Triples keeps the type, but not every digit.
+bool holdsDouble(std::string_view uri) {
+  bool found = false;
+  forEachTriple(loadGraphRecord(findGraph(uri)), [&](const DBtripleKey& triple) {
+    found = found || triple.object.datatype == wellKnown.xsdDouble;
+  });
+  return found;
+}
+
+void requireRoundTrips(std::string_view uri) {
+  if (holdsDouble(uri)) return;
+  enum Format { kNTriples, kTurtle, kRdfXml };
+  for (Format format : {kNTriples, kTurtle, kRdfXml}) {
+    WriteTransaction transaction;
+    COutStream document;
+    try {
+      if (format == kNTriples) CTriple2stream(document).exportGraph(findGraph(uri));
+      if (format == kTurtle) CTurtle2stream(document).exportGraph(findGraph(uri));
+      if (format == kRdfXml) CRDF2stream(document).exportGraph(findGraph(uri));
+    } catch (const std::runtime_error&) {
+      continue;  // a term that the format cannot hold
+    }
+    COutStream messages;
+    bool loaded = format == kRdfXml
+                      ? XMLRDFparser(messages).parseBuffer(document.view(), kNewGraphUri)
+                      : createGraphFromTurtle(document.view(), "", kNewGraphUri, messages);
+    require(loaded, "a written graph loads again",
+            std::string(messages.view()) + "\n" + std::string(document.view()));
+    GraphComparison comparison(loadGraphRecord(findGraph(uri)),
+                               loadGraphRecord(findGraph(kNewGraphUri)));
+    bool same = true;
+    try {
+      same = comparison.equal();
+    } catch (const std::exception&) {
+      // beyond what the matcher takes
+    }
+    require(same, "a written graph loads again as itself", document.view());
   }
 }
 

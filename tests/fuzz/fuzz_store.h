@@ -33,6 +33,10 @@ std::string describeStore();
 // triples as its record counts.
 void requireSound();
 
+// require(), for a graph that has just been committed: what each writer makes of it loads again as
+// a graph with the same triples. A graph that a format cannot hold is not written in it.
+void requireRoundTrips(std::string_view uri);
+
 // The input as text.
 inline std::string_view textOf(const uint8_t* data, size_t size) {
   return {reinterpret_cast<const char*>(data), size};

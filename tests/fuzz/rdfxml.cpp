@@ -54,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (loaded && !merging) {
     fuzz::requireSound();
+    fuzz::requireRoundTrips(fuzz::kGraphUri);
     fuzz::restoreStore();
   } else {
     fuzz::requireUnchanged(before,

@@ -37,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 messages.view());
   if (loaded && way <= kRuleSet) {
     fuzz::requireSound();
+    fuzz::requireRoundTrips(fuzz::kGraphUri);
     fuzz::restoreStore();
   } else {
     fuzz::requireUnchanged(before,
