@@ -97,6 +97,14 @@ std::string openStore() {
   return params().fileName;
 }
 
+void requireDurableThenRestore() {
+  const std::string committed = describeStore();
+  closeDatabase();
+  open();
+  require(describeStore() == committed, "a commit lasts", committed);
+  restoreStore();
+}
+
 void restoreStore() {
   closeDatabase();
   std::filesystem::copy_file(keptFile(), params().fileName,

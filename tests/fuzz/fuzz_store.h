@@ -22,6 +22,10 @@ inline constexpr std::string_view kNewGraphUri = "http://fuzz.test/new";
 // Opens the store unless it is open. The path is that of the store's file.
 std::string openStore();
 
+// require(), for what has been committed: after the store is closed and opened again, it holds the
+// same. Then puts the kept file back, as restoreStore() does.
+void requireDurableThenRestore();
+
 // Closes the store and opens the kept file again.
 void restoreStore();
 

@@ -1,6 +1,7 @@
 // SPARQL queries over the small store, executed, explained, and written in every result format.
 //
-// A query changes nothing, not even with rules that derive triples.
+// A query changes nothing, not even with rules that derive triples, and gives the same answer each
+// time.
 
 #include <stdexcept>
 
@@ -13,11 +14,12 @@ using namespace orlax;
 
 namespace {
 
-// What the front ends read of an executed query.
-void readResults(CSPARQLinterpret& query) {
+// What the front ends read of an executed query; gives the plain listing.
+std::string readResults(CSPARQLinterpret& query) {
   for (size_t column = 0; column < query.columnCount(); ++column) query.columnName(column);
   COutStream out;
   query.writeResultsText(out);
+  const std::string listing(out.view());
   auto writeDocument = [&](auto write) {
     try {
       write(out);
@@ -32,6 +34,7 @@ void readResults(CSPARQLinterpret& query) {
   if (query.form() != QueryForm::kConstruct) {
     writeDocument([&](COutStream& to) { writeResultsXml(to, query); });
   }
+  return listing;
 }
 
 }  // namespace
@@ -45,7 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     COutStream messages;
     CSPARQLinterpret query(&messages);
     if (query.execute(text)) {
-      readResults(query);
+      const std::string listing = readResults(query);
+      COutStream again;
+      CSPARQLinterpret repeated(&again);
+      fuzz::require(repeated.execute(text) && readResults(repeated) == listing,
+                    "a query gives the same answer twice", listing);
     } else {
       fuzz::require(!messages.empty(), "a refused query says why");
     }

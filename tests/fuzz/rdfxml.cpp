@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (loaded && !merging) {
     fuzz::requireSound();
     fuzz::requireRoundTrips(fuzz::kGraphUri);
-    fuzz::restoreStore();
+    fuzz::requireDurableThenRestore();
   } else {
     fuzz::requireUnchanged(before,
                            loaded ? "a rollback undoes a merge" : "a failed load changes nothing");

@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (loaded && way <= kRuleSet) {
     fuzz::requireSound();
     fuzz::requireRoundTrips(fuzz::kGraphUri);
-    fuzz::restoreStore();
+    fuzz::requireDurableThenRestore();
   } else {
     fuzz::requireUnchanged(before,
                            loaded ? "a rollback undoes a load" : "a failed load changes nothing");

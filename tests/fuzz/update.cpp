@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   COutStream messages;
   if (runUpdate(text, messages)) {
     fuzz::requireSound();
-    fuzz::restoreStore();
+    fuzz::requireDurableThenRestore();
   } else {
     fuzz::require(!messages.empty(), "a refused update says why");
     fuzz::requireUnchanged(before, "a refused update changes nothing");
