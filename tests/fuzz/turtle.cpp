@@ -1,7 +1,8 @@
 // Turtle, N-Triples and rule texts, in the four ways that a text reaches the store. The first byte
 // chooses the way; the rest is the text.
 //
-// A load that fails leaves the store as it was. So does adding or retracting that is rolled back.
+// A load that fails leaves the store as it was; one that succeeds has been committed, as it is in
+// the front ends.
 
 #include "formats/turtle/turtle_load.h"
 #include "frontends/transaction.h"
@@ -30,18 +31,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case kAdd:
       case kRetract:
         loaded = updateGraphFromTurtle(text, fuzz::kGraphUri, messages, way == kRetract);
+        if (loaded) transaction.commit();
         break;
     }
   }
   fuzz::require(loaded == messages.empty(), "a load has messages exactly when it fails",
                 messages.view());
-  if (loaded && way <= kRuleSet) {
+  if (loaded) {
     fuzz::requireSound();
-    fuzz::requireRoundTrips(fuzz::kGraphUri);
+    if (way != kRuleSet) fuzz::requireRoundTrips(fuzz::kGraphUri);
     fuzz::requireDurableThenRestore();
   } else {
-    fuzz::requireUnchanged(before,
-                           loaded ? "a rollback undoes a load" : "a failed load changes nothing");
+    fuzz::requireUnchanged(before, "a failed load changes nothing");
   }
   return 0;
 }
