@@ -44,7 +44,7 @@ int httpClient_get(CWebClient* client, const CHttpRequest* request, HttpChunkCal
   } catch (const orlax::CInternetException& failure) {
     deliver(failure.getErrorMessage());
   } catch (const std::exception& failure) {
-    deliver(failure.what());
+    deliver(orlax::CInternetException(failure.what()).getErrorMessage());
   }
   return 0;
 }
