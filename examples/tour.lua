@@ -33,6 +33,15 @@ for name, length, mouth in rdf.sparql(prefix .. [[
   print(("%-8s %5d km  %s"):format(name, length, mouth or ""))
 end
 
+section "SELECT, as a table of typed values"
+local rows = rdf.sparql2tableTyped(prefix .. [[
+  SELECT ?river ?length { ?river :flowsInto :Rhine ; :length ?length FILTER (?length < 400) }
+]])
+for _, row in ipairs(rows) do
+  local river, length = row[1], row[2]
+  print(("%s (%s)  %d (%s)"):format(river[1], river[2], length[1], length[2]))
+end
+
 section "ASK"
 print("Does the Saar flow into the Moselle?",
       rdf.sparql2table(prefix .. "ASK { :Saar :flowsInto :Moselle }"))
@@ -40,6 +49,10 @@ print("Does the Saar flow into the Moselle?",
 section "CONSTRUCT, as Turtle"
 rdf.sparql(prefix .. "CONSTRUCT { :Rhine :tributary ?river } WHERE { ?river :flowsInto :Rhine }",
            "print", {format = "turtle"})
+
+section "CONSTRUCT, as RDF/XML"
+rdf.sparql(prefix .. "CONSTRUCT { ?river :feeds :Aare } WHERE { ?river :flowsInto :Aare }",
+           "print", {format = "xml"})
 
 section "DESCRIBE"
 rdf.sparql(prefix .. "DESCRIBE :Reuss", "print")

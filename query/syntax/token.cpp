@@ -12,7 +12,8 @@ namespace {
 // From token::kEnd on. A keyword's name is its spelling, except that of "a".
 constexpr std::string_view kNames[] = {
     "<EOF>", "T_IRIREF", "T_VAR", "T_STRING", "T_LANGTAG", "T_BLANK", "T_NAME", "T_INTEGER",
-    "T_DOUBLE", "", "", "", "",
+    "T_DOUBLE", "T_INTEGER_POSITIVE", "T_DOUBLE_POSITIVE", "T_INTEGER_NEGATIVE",
+    "T_DOUBLE_NEGATIVE",
 
     "SELECT", "CONSTRUCT", "DESCRIBE", "ASK", "BASE", "PREFIX", "DISTINCT", "REDUCED", "FROM",
     "NAMED", "WHERE", "A", "ORDER", "BY", "ASC", "DESC", "LIMIT", "OFFSET", "OPTIONAL", "GRAPH",
@@ -66,6 +67,8 @@ std::optional<int> lookupSparqlKeyword(std::string_view word) {
 }
 
 std::string sparqlTokenName(int code) {
+  if (code < -1 || code >= token::kCount) return {};
+  if (code == -1) code = token::kEnd;  // the parser's "no token"
   if (code >= token::kEnd) return std::string(kNames[code - token::kEnd]);
   if (code <= ' ') return concat("<", kControlNames[code], ">");
   if (code == 127) return "<DEL>";

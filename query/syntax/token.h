@@ -37,7 +37,7 @@ constexpr bool isKeyword(int code) { return (code >= kSelect && code < kOr) || c
 // The keyword that is spelt exactly so.
 std::optional<int> lookupSparqlKeyword(std::string_view word);
 
-// As messages print it.
+// As messages print it; empty for a code that is no token.
 std::string sparqlTokenName(int code);
 
 class TokenSet {

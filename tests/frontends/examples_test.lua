@@ -5,7 +5,9 @@ test("the tour", function()
   local output = childProcess(("dofile %q"):format(examples .. "/tour.lua"))
   for _, line in ipairs {
     "Moselle    544 km  Koblenz\n",
+    "http://example.org/rivers#Aare (rdfs:Resource)  288 (xsd:integer)\n",
     "Does the Saar flow into the Moselle?\ttrue\n",
+    '<ns0:feeds rdf:resource="http://example.org/rivers#Aare"/>\n',
     "The Blies feeds: Moselle, Rhine, Saar\n",
     "Headwaters: Blies, Main, Neckar, Reuss\n",
     "Headwaters now: Blies, Neckar, Reuss, Tauber\n",
