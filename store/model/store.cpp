@@ -81,6 +81,9 @@ void dbSubSql::handleError(int errClass, const char* message, const char* detail
   dbDatabase::handleError(errClass, message, detail);
   std::fprintf(stderr, "Error %d: %s\n", errClass, message ? message : "");
   if (detail) std::fprintf(stderr, "%s\n", detail);
+  // In a host, standard error may have a buffer (it has one in httpd's children), which would keep
+  // the message from the log until the process ends, or lose it if it is killed.
+  std::fflush(stderr);
 }
 
 bool openStore(const COpenParams& params) {

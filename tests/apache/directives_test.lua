@@ -139,12 +139,14 @@ test("the init file runs once, before any other request", function()
 end)
 
 cases({
-  {"a file that cannot be created", "OrlaxFilename $DIR/none/test.db"},
+  {"a file that cannot be created", "OrlaxFilename $DIR/none/test.db",
+   "Error 2: Failed to open database file\nNo such file or directory\n"},
   {"a base that is not absolute", "OrlaxDefaultURI relative"},
-}, function(directives)
+}, function(directives, reason)
   withServer(small(directives), function(server)
     expectEqual(server:fetch("/store?graphs"), OPEN_FAILURE)
     expectEqual(server:fetch("/run.lua"), OPEN_FAILURE)
+    if reason then expectContains(server:log(), reason) end  -- at once, not when the child ends
   end)
 end)
 
