@@ -31,6 +31,13 @@ struct Workload {
   std::vector<std::pair<size_t, size_t>> lengths;  // a key's length is from one of these ranges
 };
 
+// Gives the tests names that stay the same from run to run.
+void PrintTo(const Workload& workload, std::ostream* out) {
+  *out << "keys of";
+  for (const auto& [shortest, longest] : workload.lengths)
+    *out << ' ' << shortest << '-' << longest;
+}
+
 class BtreeRandom : public BtreeFixture, public testing::WithParamInterface<Workload> {
  protected:
   uint32_t below(size_t bound) { return random() % bound; }
