@@ -98,6 +98,7 @@ void SparqlLexer::scanName() {
 
 int SparqlLexer::scanWord() {
   scanName();
+  if (text_ == "a") return token::kA;
   return lookupSparqlKeyword(text_).value_or(token::T_NAME);
 }
 

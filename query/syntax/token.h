@@ -34,7 +34,7 @@ constexpr bool isKeyword(int code) { return (code >= kSelect && code < kOr) || c
 
 }  // namespace token
 
-// The keyword that is spelt exactly so.
+// The keyword that is spelt exactly so; "a" is none.
 std::optional<int> lookupSparqlKeyword(std::string_view word);
 
 // As messages print it; empty for a code that is no token.
