@@ -1,5 +1,7 @@
 #include "tests/fuzz/fuzz_store.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include "store/model/namespaces.h"
 #include "store/model/rule_set.h"
 #include "store/model/store.h"
+#include "store/model/term_text.h"
 #include "store/model/triples.h"
 #include "tests/harness/scratch_directory.h"
 
@@ -156,18 +159,36 @@ void requireSound() {
   }
 }
 
-// The Turtle-based writers give a double its "%.10g" text alone, which reads back as another
-// number; N-Triples keeps the type, but not every digit.
-bool holdsDouble(std::string_view uri) {
-  bool found = false;
-  forEachTriple(loadGraphRecord(findGraph(uri)), [&](const DBtripleKey& triple) {
-    found = found || triple.object.datatype == wellKnown.xsdDouble;
+// Whether the IRI starts with a scheme, as every IRI that a reader resolved does.
+bool isAbsolute(std::string_view iri) {
+  size_t colon = iri.find(':');
+  if (colon == 0 || colon == std::string_view::npos || !std::isalpha(uint8_t(iri[0]))) return false;
+  return std::all_of(iri.begin(), iri.begin() + colon, [](char c) {
+    return std::isalnum(uint8_t(c)) || c == '+' || c == '-' || c == '.';
   });
-  return found;
+}
+
+// What the writers cannot give back as it is: a double, to which the Turtle-based writers give
+// its "%.10g" text alone, which reads back as another number and has lost digits in N-Triples
+// too; and an IRI that an RDF/XML document made of a namespace that was not absolute, which a
+// reader resolves.
+bool writersChange(std::string_view uri) {
+  bool changes = false;
+  auto relative = [](ResourceRef resource) {
+    if (!resource || isBlankNode(resource)) return false;
+    return !isAbsolute(loadResourceText(resource).view());
+  };
+  forEachTriple(loadGraphRecord(findGraph(uri)), [&](const DBtripleKey& triple) {
+    const DBobject& object = triple.object;
+    changes = changes || object.datatype == wellKnown.xsdDouble || relative(triple.subject) ||
+              relative(triple.predicate) || relative(object.datatype) ||
+              (object.isResource() && relative(object.resource()));
+  });
+  return changes;
 }
 
 void requireRoundTrips(std::string_view uri) {
-  if (holdsDouble(uri)) return;
+  if (writersChange(uri)) return;
   enum Format { kNTriples, kTurtle, kRdfXml };
   for (Format format : {kNTriples, kTurtle, kRdfXml}) {
     WriteTransaction transaction;
