@@ -168,11 +168,24 @@ bool isAbsolute(std::string_view iri) {
   });
 }
 
-// What the writers cannot give back as it is: a double, to which the Turtle-based writers give
-// its "%.10g" text alone, which reads back as another number and has lost digits in N-Triples
-// too; and an IRI that an RDF/XML document made of a namespace that was not absolute, which a
-// reader resolves.
-bool writersChange(std::string_view uri) {
+enum Format { kNTriples, kTurtle, kRdfXml };
+
+// What the RDF/XML reader does not read as written: text that starts with a blank or a double
+// quote, or ends with one, loses them; an empty typed literal is no triple; a carriage return is
+// a line end in XML.
+bool isChangedInXml(const DBobject& object) {
+  if (!object.isLiteral() || object.isNative() || !object.oid) return false;
+  const std::string_view text = LiteralView(object.literal()).text();
+  if (text.empty()) return object.datatype != wellKnown.xsdString;
+  return std::string_view(" \t\r\n\"").find(text.front()) != std::string_view::npos ||
+         text.back() == '"' || text.find('\r') != std::string_view::npos;
+}
+
+// What a writer cannot give back as it is: a double, to which the Turtle-based writers give its
+// "%.10g" text alone, which reads back as another number and has lost digits in N-Triples too;
+// an IRI that an RDF/XML document made of a namespace that was not absolute, which a reader
+// resolves; and for RDF/XML, what its reader changes.
+bool writerChanges(std::string_view uri, Format format) {
   bool changes = false;
   auto relative = [](ResourceRef resource) {
     if (!resource || isBlankNode(resource)) return false;
@@ -182,15 +195,15 @@ bool writersChange(std::string_view uri) {
     const DBobject& object = triple.object;
     changes = changes || object.datatype == wellKnown.xsdDouble || relative(triple.subject) ||
               relative(triple.predicate) || relative(object.datatype) ||
-              (object.isResource() && relative(object.resource()));
+              (object.isResource() && relative(object.resource())) ||
+              (format == kRdfXml && isChangedInXml(object));
   });
   return changes;
 }
 
 void requireRoundTrips(std::string_view uri) {
-  if (writersChange(uri)) return;
-  enum Format { kNTriples, kTurtle, kRdfXml };
   for (Format format : {kNTriples, kTurtle, kRdfXml}) {
+    if (writerChanges(uri, format)) continue;
     WriteTransaction transaction;
     COutStream document;
     try {
