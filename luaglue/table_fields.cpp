@@ -7,7 +7,7 @@ namespace orlax {
 int64_t getIntegerField(LuaStack& lua, int table, std::string_view key) {
   StackGuard guard(lua);
   lua.pushField(table, key);
-  return truncateNumber(lua_tonumber(lua.state(), -1));
+  return lua.type(-1) == LUA_TNUMBER ? truncateNumber(lua_tonumber(lua.state(), -1)) : 0;
 }
 
 bool getBooleanField(LuaStack& lua, int table, std::string_view key, bool fallback) {

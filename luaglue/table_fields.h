@@ -9,7 +9,7 @@
 
 namespace orlax {
 
-// 0 unless the field holds a number.
+// 0 unless the field holds a number: a numeric string does not count.
 int64_t getIntegerField(LuaStack& lua, int table, std::string_view key);
 
 // `fallback` unless the field holds a boolean.

@@ -132,6 +132,7 @@ end)
 test("compact RDF/XML", function()
   assert(not printed(graph.export, {uri = "g", format = "xml"}):find "ENTITY")
   expectContains(printed(graph.export, {uri = "g", format = "xml", compact = 1}), "ENTITY")
+  assert(not printed(graph.export, {uri = "g", format = "xml", compact = "1"}):find "ENTITY")
 end)
 
 test("a refused export leaves the file as it was", function()
