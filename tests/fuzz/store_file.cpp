@@ -3,7 +3,8 @@
 // are not all zeroes, and a byte in it) and the four bytes to put there. An input of an odd length
 // also cuts the file short, after as many pages as its last byte says.
 //
-// Every damage ends in an error, or in a store that works.
+// Every damage ends in an error, or in a store that works: what it said it committed is there when
+// it is opened again.
 
 #include <cstring>
 #include <filesystem>
@@ -68,7 +69,8 @@ COpenParams openParams(const std::string& path) {
   return params;
 }
 
-void useStore() {
+// True when the new graph has been committed.
+bool useStore() {
   {
     ReadTransaction transaction;
     fuzz::describeStore();
@@ -88,7 +90,13 @@ void useStore() {
     }
   }
   COutStream messages;
-  createGraphFromTurtle("<a> <b> <c>, 1, \"d\" .", "", fuzz::kNewGraphUri, messages);
+  return createGraphFromTurtle("<a> <b> <c>, 1, \"d\" .", "", fuzz::kNewGraphUri, messages);
+}
+
+void requireNewGraph() {
+  ReadTransaction transaction;
+  const GraphRef graph = findGraph(fuzz::kNewGraphUri);
+  fuzz::require(graph && loadGraphRecord(graph).tripleCount == 3, "a committed graph is there");
 }
 
 }  // namespace
@@ -97,8 +105,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const SoundFile& sound = soundFile();
   writeDamaged(sound, data, size);
   try {
-    if (openDatabase(openParams(sound.path), IfOpen::kReopen, [] {}) == OpenResult::kOpened) {
-      useStore();
+    const COpenParams params = openParams(sound.path);
+    if (openDatabase(params, IfOpen::kReopen, [] {}) == OpenResult::kOpened && useStore()) {
+      closeDatabase();
+      fuzz::require(openDatabase(params, IfOpen::kReopen, [] {}) == OpenResult::kOpened,
+                    "a store that has committed opens again");
+      requireNewGraph();
     }
   } catch (const dbException&) {
   } catch (const mystring&) {
