@@ -9,8 +9,10 @@
 namespace orlax {
 namespace {
 
-// The closure's upvalue: the query's text, and from the first step on the owner of its Result.
+// The closure's upvalues: the query's text, and from the first step on the owner of its Result;
+// from then until the last row, the plain value of each of its terms (pushPlainValues).
 constexpr int kUpvalue = lua_upvalueindex(1);
+constexpr int kPlainValues = lua_upvalueindex(2);
 
 struct Result {
   CResultArena texts;
@@ -40,9 +42,14 @@ SharedResult runQuery(std::string_view text) {
 template <ValueForm Form>
 int step(LuaCall& call) {
   if (call.type(kUpvalue) == LUA_TSTRING) {
-    call.pushObject(std::make_unique<SharedResult>(runQuery(call.text(kUpvalue))),
-                    kIteratorMetatable);
+    // Only this step uses the store; the others hand over what it copied.
+    setLuaState(call);
+    // Both upvalues change at once, since a finalizer may run this step meanwhile.
+    SharedResult result = runQuery(call.text(kUpvalue));
+    pushPlainValues(call, result->rows);
+    call.pushObject(std::make_unique<SharedResult>(std::move(result)), kIteratorMetatable);
     lua_replace(call.state(), kUpvalue);
+    lua_replace(call.state(), kPlainValues);
   }
   if (call.type(kUpvalue) != LUA_TUSERDATA) raiseLuaError("invalid iterator");
   auto& owner =
@@ -52,19 +59,22 @@ int step(LuaCall& call) {
   const SharedResult result = *owner;
   if (result->nextRow == result->rows.rowCount()) {
     owner.reset();
+    lua_pushnil(call.state());
+    lua_replace(call.state(), kPlainValues);
     return 0;
   }
-  return pushRowValues(call, result->rows, result->nextRow++, Form);
+  return pushRowValues(call, result->rows, result->nextRow++, Form, kPlainValues);
 }
 
 }  // namespace
 
 void pushIterator(LuaCall& call, int queryIndex, ValueForm form) {
-  const lua_CFunction function = form == ValueForm::kTyped ? storeFunction<step<ValueForm::kTyped>>
-                                                           : storeFunction<step<ValueForm::kPlain>>;
+  const lua_CFunction function = form == ValueForm::kTyped ? luaFunction<step<ValueForm::kTyped>>
+                                                           : luaFunction<step<ValueForm::kPlain>>;
   call.pushCopy(queryIndex);
   call.protect(1, [&](lua_State* state) {
-    lua_pushcclosure(state, function, 1);
+    lua_pushnil(state);
+    lua_pushcclosure(state, function, 2);
     return 1;
   });
 }
