@@ -5,7 +5,8 @@
  * - The functions that can fail return NULL on success, or else a message. The message belongs to
  *   the library and is valid until the same thread next calls one of the OrlaxDB_ functions.
  * - Texts are UTF-8 and NUL-terminated. Those passed in are not used after the call.
- * - No C++ exception leaves these functions, and only tstore_lua_open raises Lua errors.
+ * - No C++ exception leaves these functions. Only luaopen_OrlaxStore, when Lua runs out of
+ *   memory, and tstore_lua_open raise Lua errors.
  */
 #ifndef ORLAX_ORLAXDB_H
 #define ORLAX_ORLAXDB_H
