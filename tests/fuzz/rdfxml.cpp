@@ -21,8 +21,10 @@ bool merge(std::string_view document, size_t cut, COutStream& messages) {
   try {
     reader.xml().parse(document.substr(0, cut), false);
     reader.xml().parse(document.substr(cut), true);
-  } catch (const dbException&) {
-    throw;
+  } catch (const dbException& error) {
+    // As LOAD lets it through to the front end, which tells it; the store has rolled back.
+    messages << error.what();
+    return false;
   } catch (...) {
     messages << reader.xml().describeFailure(0, '\t');
     return false;

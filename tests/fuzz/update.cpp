@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "frontends/run_update.h"
+#include "store/engine/error.h"
 #include "tests/fuzz/fuzz_store.h"
 
 using namespace orlax;
@@ -19,15 +20,30 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
+namespace {
+
+// As the front ends apply it: what the store throws is told as the reason, after the store has
+// rolled back.
+bool apply(std::string_view request, COutStream& messages, bool explain) {
+  try {
+    return runUpdate(request, messages, explain);
+  } catch (const dbException& error) {
+    messages << error.what();
+    return false;
+  }
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::openStore();
   const std::string_view text = fuzz::textOf(data, size);
   const std::string before = fuzz::describeStore();
   COutStream program;
-  runUpdate(text, program, /*explain=*/true);
+  apply(text, program, /*explain=*/true);
   fuzz::requireUnchanged(before, "explaining an update changes nothing");
   COutStream messages;
-  if (runUpdate(text, messages)) {
+  if (apply(text, messages, /*explain=*/false)) {
     fuzz::requireSound();
     fuzz::requireDurableThenRestore();
   } else {
