@@ -28,6 +28,13 @@ Kind kindOfDatatype(std::string_view iri) {
 
 }  // namespace
 
+void CopiedRows::reserve(size_t rowCount, size_t columnCount) {
+  const size_t cells = rowCount * columnCount;
+  cells_.reserve(cells_.size() + cells);
+  // A large result repeats its terms, so their room is left to grow with them.
+  terms_.reserve(terms_.size() + std::min(cells, kFirstSlotCount / 2));
+}
+
 void CopiedRows::addRow(std::span<const DBobject> row) {
   for (const DBobject& object : row) cells_.push_back({indexOf(object), false});
   columnCount_ = row.size();

@@ -48,6 +48,9 @@ class CopiedRows {
   // The texts are put into `arena`.
   explicit CopiedRows(CResultArena& arena) : arena_(arena) {}
 
+  // Makes room for so many rows of so many cells, so that a small result needs one allocation.
+  void reserve(size_t rowCount, size_t columnCount);
+
   // Every row has the same length.
   void addRow(std::span<const DBobject> row);
   void addTriple(const DBtripleKey& triple);

@@ -8,7 +8,9 @@ namespace orlax {
 
 // Of a SELECT or DESCRIBE.
 inline void copyRows(const CSPARQLinterpret& query, CopiedRows& rows) {
-  for (size_t row = 0, count = query.rowCount(); row < count; ++row) rows.addRow(query.row(row));
+  const size_t count = query.rowCount();
+  if (count > 0) rows.reserve(count, query.row(0).size());
+  for (size_t row = 0; row < count; ++row) rows.addRow(query.row(row));
 }
 
 // Of a CONSTRUCT.
