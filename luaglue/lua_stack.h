@@ -79,14 +79,10 @@ class LuaStack {
   void popIntoElement(int position);
   void popIntoGlobal(std::string_view name);
 
-  // These set an entry of the table at the top.
+  // Sets an entry of the table at the top.
   void setField(std::string_view key, const auto& value) {
     push(value);
     popIntoField(key);
-  }
-  void setElement(int position, const auto& value) {
-    push(value);
-    popIntoElement(position);
   }
 
   // Calls `visit(int keyIndex, int valueIndex)` for each entry of the table. Both are copies on the
