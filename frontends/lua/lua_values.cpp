@@ -52,7 +52,7 @@ void appendType(lua_State* state, const CopiedTerm& term) {
 }
 
 // Lua hashes and compares a string whenever it is pushed, so each term is pushed only once.
-void pushPlainArray(lua_State* state, std::span<const CopiedTerm> terms) {
+void pushPlainValues(lua_State* state, std::span<const CopiedTerm> terms) {
   lua_createtable(state, int(terms.size()), 0);
   int position = 0;
   for (const CopiedTerm& term : terms) {
@@ -80,7 +80,7 @@ void pushRowTable(lua_State* state, int plainValues, const CopiedRows& rows, siz
 
 void pushRows(LuaStack& lua, const CopiedRows& rows, ValueForm form) {
   lua.protect(0, [&](lua_State* state) {
-    pushPlainArray(state, rows.terms());
+    pushPlainValues(state, rows.terms());
     lua_createtable(state, int(rows.rowCount()), 0);
     for (size_t row = 0; row < rows.rowCount(); ++row) {
       pushRowTable(state, 1, rows, row, form);
@@ -90,30 +90,13 @@ void pushRows(LuaStack& lua, const CopiedRows& rows, ValueForm form) {
   });
 }
 
-void pushPlainValues(LuaStack& lua, const CopiedRows& rows) {
-  lua.protect(0, [&](lua_State* state) {
-    pushPlainArray(state, rows.terms());
-    return 1;
-  });
-}
-
-int pushRowValues(LuaStack& lua, const CopiedRows& rows, size_t row, ValueForm form,
-                  int plainValues) {
-  const std::span<const CopiedRows::Cell> cells = rows.row(row);
-  // Taking an element of a table cannot fail, so a plain row that fits into the room of the
-  // calling function needs no protected call.
-  if (form == ValueForm::kPlain && cells.size() <= kUnprotectedValues) {
-    for (CopiedRows::Cell cell : cells) lua_rawgeti(lua.state(), plainValues, int(cell.term) + 1);
-    return int(cells.size());
-  }
-  lua.pushCopy(plainValues);
-  return lua.protect(1, [&](lua_State* state) {
-    luaL_checkstack(state, int(cells.size()) + LUA_MINSTACK, "too many variables");
-    for (CopiedRows::Cell cell : cells) {
-      lua_rawgeti(state, 1, int(cell.term) + 1);
+int pushRowValues(LuaStack& lua, const CopiedRows& rows, size_t row, ValueForm form) {
+  return lua.protect(0, [&](lua_State* state) {
+    luaL_checkstack(state, int(rows.row(row).size()) + LUA_MINSTACK, "too many variables");
+    for (CopiedRows::Cell cell : rows.row(row)) {
+      pushPlain(state, rows.term(cell));
       if (form == ValueForm::kTyped) makeTyped(state, rows.term(cell));
     }
-    lua_remove(state, 1);
     return lua_gettop(state);
   });
 }

@@ -16,17 +16,8 @@ enum class ValueForm { kPlain, kTyped };
 // either form: if that is the text of a literal other than a string, "^^" and its type follow.
 void pushRows(LuaStack& lua, const CopiedRows& rows, ValueForm form);
 
-// Pushes an array of the plain value of each of the terms(), in their order.
-void pushPlainValues(LuaStack& lua, const CopiedRows& rows);
-
-// Pushes the values of one row, and returns their number. `plainValues` is the index of what
-// pushPlainValues() pushed for these rows.
-int pushRowValues(LuaStack& lua, const CopiedRows& rows, size_t row, ValueForm form,
-                  int plainValues);
-
-// How many values a function that Lua calls may push without growing its stack, beside those
-// that an operation of LuaStack needs.
-inline constexpr size_t kUnprotectedValues = LUA_MINSTACK - 4;
+// Pushes the values of one row, and returns their number.
+int pushRowValues(LuaStack& lua, const CopiedRows& rows, size_t row, ValueForm form);
 
 // Sets "timeStamp" in the table at the top: a date or seconds, by the thread's pragma.
 void setTimeStamp(LuaStack& lua, int64_t seconds);

@@ -9,10 +9,8 @@
 namespace orlax {
 namespace {
 
-// The closure's upvalues: the query's text, and from the first step on the owner of its Result;
-// from then until the last row, the plain value of each of its terms (pushPlainValues).
+// The closure's upvalue: the query's text, and from the first step on the owner of its Result.
 constexpr int kUpvalue = lua_upvalueindex(1);
-constexpr int kPlainValues = lua_upvalueindex(2);
 
 struct Result {
   CResultArena texts;
@@ -44,12 +42,9 @@ int step(LuaCall& call) {
   if (call.type(kUpvalue) == LUA_TSTRING) {
     // Only this step uses the store; the others hand over what it copied.
     setLuaState(call);
-    // Both upvalues change at once, since a finalizer may run this step meanwhile.
-    SharedResult result = runQuery(call.text(kUpvalue));
-    pushPlainValues(call, result->rows);
-    call.pushObject(std::make_unique<SharedResult>(std::move(result)), kIteratorMetatable);
+    call.pushObject(std::make_unique<SharedResult>(runQuery(call.text(kUpvalue))),
+                    kIteratorMetatable);
     lua_replace(call.state(), kUpvalue);
-    lua_replace(call.state(), kPlainValues);
   }
   if (call.type(kUpvalue) != LUA_TUSERDATA) raiseLuaError("invalid iterator");
   auto& owner =
@@ -59,11 +54,12 @@ int step(LuaCall& call) {
   const SharedResult result = *owner;
   if (result->nextRow == result->rows.rowCount()) {
     owner.reset();
-    lua_pushnil(call.state());
-    lua_replace(call.state(), kPlainValues);
     return 0;
   }
-  return pushRowValues(call, result->rows, result->nextRow++, Form, kPlainValues);
+  // Each row's strings are pushed anew. Holding all of a large result's strings at once would
+  // make Lua's string table slow: it hashes only some of the characters of a long string, and
+  // IRIs that differ in the others share one chain.
+  return pushRowValues(call, result->rows, result->nextRow++, Form);
 }
 
 }  // namespace
@@ -73,8 +69,7 @@ void pushIterator(LuaCall& call, int queryIndex, ValueForm form) {
                                                            : luaFunction<step<ValueForm::kPlain>>;
   call.pushCopy(queryIndex);
   call.protect(1, [&](lua_State* state) {
-    lua_pushnil(state);
-    lua_pushcclosure(state, function, 2);
+    lua_pushcclosure(state, function, 1);
     return 1;
   });
 }
