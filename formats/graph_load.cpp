@@ -13,10 +13,11 @@ namespace {
 // The time that each phase of a load took, in whole seconds.
 class TimingReport {
  public:
-  void endPhase(std::string_view name) {
-    const Clock::time_point now = Clock::now();
-    addLine(name, now - phaseStart_);
-    phaseStart_ = now;
+  using Clock = std::chrono::steady_clock;
+
+  void endPhase(std::string_view name, Clock::time_point end = Clock::now()) {
+    addLine(name, end - phaseStart_);
+    phaseStart_ = end;
   }
 
   std::string_view finish() {
@@ -25,8 +26,6 @@ class TimingReport {
   }
 
  private:
-  using Clock = std::chrono::steady_clock;
-
   void addLine(std::string_view name, Clock::duration time) {
     lines_ << '\t' << name << " = " << time / std::chrono::seconds(1) << " sec\n";
   }
@@ -48,13 +47,16 @@ bool loadGraph(CInsertContext& target, const LoadSteps& steps, COutStream& messa
   const bool parsed = reportingErrors(messages, steps.parse);
   report.endPhase("parsing");
 
+  // A failed commit counts as rollback time, as a failed indexing does.
+  TimingReport::Clock::time_point indexed;
   const auto store = [&] {
     target.storeGraph();
-    report.endPhase("indexing");
+    indexed = TimingReport::Clock::now();
     theStore().commit();
     return true;
   };
   if (parsed && reportingErrors(messages, store)) {
+    report.endPhase("indexing", indexed);
     report.endPhase("commit");
     const int32_t count = target.graph().tripleCount;
     if (timing) messages << report.finish() << "SUCCESS: " << count << " triples inserted\n";
