@@ -14,6 +14,13 @@ test("the tour", function()
   } do expectContains(output, line) end
 end)
 
+test("the example of the README", function()
+  local readme = readFile(examples .. "/../README.md")
+  local code, output = readme:match("```lua\n(.-)```%s*```\n%$ [^\n]*\n(.-)```")
+  assert(code, "the README has no Lua example followed by its output")
+  expectEqual(childProcess(code, ("cd '%s' &&"):format(scratch "")), output)
+end)
+
 test("the C host", function()
   expectEqual({shell(("cd '%s' && '%s'"):format(scratch "", cHost))}, {
     '<http://example.org/rivers#Saar> "Saar" 246\n' ..
