@@ -30,8 +30,9 @@ bool readXml(XmlReader& xml, std::string_view document, COutStream& messages) {
   try {
     xml.parse(document, /*isFinal=*/true);
     return true;
-  } catch (const dbException&) {
-    throw;
+  } catch (const dbException& error) {
+    messages << error.what();  // as LOAD lets it through to the front end
+    return false;
   } catch (...) {
     messages << xml.describeFailure(0, ' ');
     return false;
@@ -39,6 +40,8 @@ bool readXml(XmlReader& xml, std::string_view document, COutStream& messages) {
 }
 
 enum class Document { kTurtle, kRdfXml, kResultsXml };
+
+constexpr std::string_view kKeyTooLong = "Index key is too long";
 
 // The triples go into a graph of the store, within the caller's transaction.
 void requireReadable(Document kind, std::string_view document) {
@@ -55,7 +58,9 @@ void requireReadable(Document kind, std::string_view document) {
     XmlReader xml(ignored);
     read = readXml(xml, document, messages);
   }
-  fuzz::require(read, "a written document reads again",
+  // A query may make a term that is too long for any store to hold; no document is at fault.
+  const bool tooLong = messages.view().find(kKeyTooLong) != std::string_view::npos;
+  fuzz::require(read || tooLong, "a written document reads again",
                 std::string(messages.view()) + "\n" + std::string(document));
 }
 
