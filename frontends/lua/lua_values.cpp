@@ -101,6 +101,31 @@ int pushRowValues(LuaStack& lua, const CopiedRows& rows, size_t row, ValueForm f
   });
 }
 
+void pushRowValueArray(LuaStack& lua, const CopiedRows& rows, size_t first, size_t count,
+                       ValueForm form) {
+  lua.protect(0, [&](lua_State* state) {
+    lua_createtable(state, int(count * rows.row(first).size()), 0);
+    const int columns = int(rows.row(first).size());
+    int position = 0;
+    for (size_t row = first; row < first + count; ++row) {
+      for (int column = 0; column < columns; ++column) {
+        const CopiedRows::Cell cell = rows.row(row)[column];
+        // Rows in the order of an index often repeat a term in a column, and a plain value may
+        // be shared.
+        if (form == ValueForm::kPlain && row > first &&
+            rows.row(row - 1)[column].term == cell.term) {
+          lua_rawgeti(state, 1, position + 1 - columns);
+        } else {
+          pushPlain(state, rows.term(cell));
+          if (form == ValueForm::kTyped) makeTyped(state, rows.term(cell));
+        }
+        lua_rawseti(state, 1, ++position);
+      }
+    }
+    return 1;
+  });
+}
+
 void setTimeStamp(LuaStack& lua, int64_t seconds) {
   if (dbThreadContext::current().pragmas.stampAsDate) {
     lua.setField("timeStamp", formatDateTime(seconds));

@@ -19,6 +19,11 @@ void pushRows(LuaStack& lua, const CopiedRows& rows, ValueForm form);
 // Pushes the values of one row, and returns their number.
 int pushRowValues(LuaStack& lua, const CopiedRows& rows, size_t row, ValueForm form);
 
+// Pushes an array of the values of `count` rows from `first` on, row after row, each as
+// pushRowValues() pushes it. There must be so many rows.
+void pushRowValueArray(LuaStack& lua, const CopiedRows& rows, size_t first, size_t count,
+                       ValueForm form);
+
 // Sets "timeStamp" in the table at the top: a date or seconds, by the thread's pragma.
 void setTimeStamp(LuaStack& lua, int64_t seconds);
 

@@ -1,5 +1,6 @@
 #include "frontends/lua/query_iterator.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "frontends/lua/thread_state.h"
@@ -9,13 +10,25 @@
 namespace orlax {
 namespace {
 
-// The closure's upvalue: the query's text, and from the first step on the owner of its Result.
+// The closure's upvalues: the query's text, and from the first step on the owner of its Result;
+// the values of the rows that are buffered.
 constexpr int kUpvalue = lua_upvalueindex(1);
+constexpr int kBuffer = lua_upvalueindex(2);
+
+// Rows become Lua values this many at a time, in one protected call. One call for each row would
+// cost more than the row. A whole large result at once would make Lua's string table slow: it
+// hashes only some of the characters of a long string, and IRIs that differ in the others share
+// one chain.
+constexpr size_t kBufferedRows = 64;
+
+// A buffered row is pushed without growing the stack, which only a protected call may do.
+constexpr size_t kWidestBufferedRow = LUA_MINSTACK - 4;
 
 struct Result {
   CResultArena texts;
   CopiedRows rows{texts};
   size_t nextRow = 0;
+  size_t bufferStart = 0, bufferEnd = 0;  // the rows whose values kBuffer holds
 };
 
 // Shared, since a finalizer may step the iterator to its end while a row is being pushed.
@@ -52,14 +65,33 @@ int step(LuaCall& call) {
   if (!owner) return 0;
   requireOpenStore();
   const SharedResult result = *owner;
-  if (result->nextRow == result->rows.rowCount()) {
+  const CopiedRows& rows = result->rows;
+  const bool buffers = rows.rowCount() > 0 && rows.row(0).size() <= kWidestBufferedRow;
+  // Each fill makes a new buffer, and the row is chosen after it, since a finalizer that the fill
+  // runs may take rows meanwhile.
+  while (buffers && result->nextRow < rows.rowCount() &&
+         (result->nextRow < result->bufferStart || result->nextRow >= result->bufferEnd)) {
+    const size_t first = result->nextRow;
+    const size_t count = std::min(kBufferedRows, rows.rowCount() - first);
+    pushRowValueArray(call, rows, first, count, Form);
+    lua_replace(call.state(), kBuffer);
+    result->bufferStart = first;
+    result->bufferEnd = first + count;
+  }
+  if (result->nextRow == rows.rowCount()) {
     owner.reset();
+    lua_pushnil(call.state());
+    lua_replace(call.state(), kBuffer);
     return 0;
   }
-  // Each row's strings are pushed anew. Holding all of a large result's strings at once would
-  // make Lua's string table slow: it hashes only some of the characters of a long string, and
-  // IRIs that differ in the others share one chain.
-  return pushRowValues(call, result->rows, result->nextRow++, Form);
+  const size_t row = result->nextRow++;
+  if (!buffers) return pushRowValues(call, rows, row, Form);
+  const int columns = int(rows.row(row).size());
+  const int before = int(row - result->bufferStart) * columns;
+  for (int column = 1; column <= columns; ++column) {
+    lua_rawgeti(call.state(), kBuffer, before + column);
+  }
+  return columns;
 }
 
 }  // namespace
@@ -69,7 +101,8 @@ void pushIterator(LuaCall& call, int queryIndex, ValueForm form) {
                                                            : luaFunction<step<ValueForm::kPlain>>;
   call.pushCopy(queryIndex);
   call.protect(1, [&](lua_State* state) {
-    lua_pushcclosure(state, function, 1);
+    lua_pushnil(state);
+    lua_pushcclosure(state, function, 2);
     return 1;
   });
 }
