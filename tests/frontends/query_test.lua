@@ -154,3 +154,13 @@ test("a finalizer may use the store while a result is pushed", function()
   assert(finalized and #rows == 2000)
   for i, row in ipairs(rows) do expectEqual(row[1][1], "_:s" .. i) end
 end)
+
+test("an iterator gives the rows of a table, across many that repeat a term", function()
+  local triples = {}
+  for i = 1, 300 do triples[i] = ('<s%d> <n> %d ; <t> "t"^^<type%d> .'):format(i, i, i % 7) end
+  load(table.concat(triples))
+  local query = "SELECT ?p ?s ?o { ?s ?p ?o } ORDER BY ?p ?o"
+  for _, form in ipairs {{rdf.sparql2table, rdf.sparql}, {rdf.sparql2tableTyped, rdf.sparqlTyped}} do
+    expectEqual(rest(form[2](query)), form[1](query))
+  end
+end)
