@@ -65,9 +65,10 @@ FileResult dbMultiFile::read(offs_t position, void* buffer, uint32_t length) {
   return forEachPiece(position, static_cast<std::byte*>(buffer), length, &File::read);
 }
 
+// From the last segment to the first, the order in which they were opened.
 FileResult dbMultiFile::flush() {
-  for (dbFileSegment& segment : segments_) {
-    if (FileResult result = segment.file.flush()) return result;
+  for (size_t left = segments_.size(); left > 0; --left) {
+    if (FileResult result = segments_[left - 1].file.flush()) return result;
   }
   return kFileOk;
 }
