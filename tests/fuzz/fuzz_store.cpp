@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <fstream>
 
 #include "formats/rdfxml/rdfxml_load.h"
 #include "formats/turtle/turtle_load.h"
@@ -64,6 +64,14 @@ COpenParams params() {
 
 std::string keptFile() { return scratch().path("kept.db"); }
 
+// Unlike std::filesystem::copy_file, it goes on after a signal, and libFuzzer sends them.
+void copyFile(const std::string& from, const std::string& to) {
+  std::ifstream source(from, std::ios::binary);
+  std::ofstream destination(to, std::ios::binary | std::ios::trunc);
+  destination << source.rdbuf();
+  require(source && destination.flush(), "the store's file is copied", to);
+}
+
 void open() {
   require(openDatabase(params(), IfOpen::kKeep, [] {}) != OpenResult::kFailed, "the store opens");
 }
@@ -94,7 +102,7 @@ std::string openStore() {
     load(kGraphUri, kNamedGraph, false);
     load(kRulesUri, kRules, true);
     closeDatabase();
-    std::filesystem::copy_file(params().fileName, keptFile());
+    copyFile(params().fileName, keptFile());
     open();
   }
   return params().fileName;
@@ -110,8 +118,7 @@ void requireDurableThenRestore() {
 
 void restoreStore() {
   closeDatabase();
-  std::filesystem::copy_file(keptFile(), params().fileName,
-                             std::filesystem::copy_options::overwrite_existing);
+  copyFile(keptFile(), params().fileName);
   open();
 }
 
