@@ -60,7 +60,9 @@ local function writeDepartment(file, department, departments, draw)
 
   start("Department", "office", 1)
   add("label", text(("Department %d for %s"):format(department, pick(TOPICS))))
-  add("faculty", term(pick(TOPICS)))
+  -- The chain query starts from botany, which the first department has at any size.
+  local faculty = pick(TOPICS)
+  add("faculty", term(department == 1 and "botany" or faculty))
   add("head", node("professor", draw(PROFESSORS)))
   add("founded", integer(1800 + draw(200)))
 
