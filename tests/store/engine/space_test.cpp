@@ -68,6 +68,50 @@ TEST_F(Space, GrowthPutsAQuantumOfBitmapPagesBehindTheRequest) {
   auditSpace(db);
 }
 
+// A request larger than the quantum gets just the bitmap pages that cover it and themselves. Where
+// the part past the old bitmap ends in the last 4096 bytes below a multiple of what a bitmap page
+// adds, the new pages end exactly where what they cover ends. The first bitmap page is filled
+// first, but for `tail` bytes.
+TEST_F(Space, GrowthForALargeRequestLeavesTheNewBitmapPagesCovered) {
+  constexpr uint32_t kAddedByAPage = kMiB - kPageSize;
+  int filledToTheEnd = 0;
+  for (uint32_t tail : {0U, 2048U}) {
+    for (uint32_t pages : {1U, 3U}) {
+      for (int32_t below : {4128, 4096, 4064, 2048, 2016, 32, 0, -32}) {
+        auto size = static_cast<uint32_t>(int64_t{pages} * kAddedByAPage - below);
+        SCOPED_TRACE(testing::Message() << "tail " << tail << ", size " << size);
+        startAnew();
+        // Pages, the transaction's copy of the bitmap behind them, and a record of what the tail
+        // leaves of the last page.
+        db.addSized(kMiB - kNewStoreSize - 2 * kPageSize);
+        db.addSized(kPageSize - tail);
+        ASSERT_EQ(db.workingRoot().size, kMiB - tail);
+
+        oid_t id = 0;
+        ASSERT_EQ(thrownBy([&] { id = db.addSized(size); }), "");
+        // Whole pages cannot use a tail shorter than a page.
+        EXPECT_EQ(db.positionOf(id), size % kPageSize == 0 ? kMiB : kMiB - tail);
+        const dbRootRecord root = db.workingRoot();
+        EXPECT_EQ(root.bitmapEnd - kFirstBitmapId, 1 + divideUp(size, kAddedByAPage));
+        offs_t lastEnd = db.positionOf(root.bitmapEnd - 1) + kPageSize;
+        offs_t covered = (root.bitmapEnd - kFirstBitmapId) * kMiB;
+        EXPECT_LE(lastEnd, covered);
+        filledToTheEnd += lastEnd == covered;
+
+        db.commit();
+        auditSpace(db);
+        db.close();
+        ASSERT_TRUE(db.open(disk.file()));
+        EXPECT_EQ(db.getObject(id).bytes().size(), size);
+        db.addSized(32);
+        db.commit();
+        EXPECT_EQ(db.takeReports(), "");
+      }
+    }
+  }
+  EXPECT_GT(filledToTheEnd, 0);
+}
+
 TEST_F(Space, LoadsThatAreRolledBackDoNotEatTheStore) {
   db.settings.quantum = 4 * kMiB;
   startAnew();
