@@ -17,6 +17,7 @@ bool insertInLeaf(dbDatabase& db, const dbBtreeStep& step, const dbBtreeEntry& e
   dbBtreePage& leaf = pin.as<dbBtreePage>();
   if (step.position > dbBtreeNode(db, leaf, true).keyCount()) db.damaged();
   if (!leaf.hasRoomFor(entry.key)) return false;
+  if (!leaf.keysInKeyArea()) db.damaged();
   leaf.insertAt(step.position, entry);
   return true;
 }
@@ -25,8 +26,8 @@ bool removeFromLeaf(dbDatabase& db, const dbBtreeStep& step, bool isRoot) {
   const dbWritePin pin = db.updatePage(step.page);
   dbBtreePage& leaf = pin.as<dbBtreePage>();
   if (step.position >= dbBtreeNode(db, leaf, true).keyCount()) db.damaged();
+  if (!leaf.keysInKeyArea()) db.damaged();
   const dbBtreePage::Item item = leaf.items[step.position];
-  if (!leaf.isInKeyArea(item)) db.damaged();
 
   const size_t remaining = leaf.space(true) - sizeof item - item.keyLength;
   if (leaf.nItems == 1 || (!isRoot && dbBtreePage::underflows(remaining))) return false;

@@ -9,6 +9,7 @@
 // Nothing here checks what it reads; dbBtreeNode does.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -65,6 +66,13 @@ struct dbBtreePage {
            size_t{item.keyOffset} + item.keyLength <= kCapacity;
   }
   void removeAt(uint32_t position);
+
+  // What both changes in place need: they write just below the key area and move what lies in it,
+  // so a key outside it would be overwritten, or left behind by its item.
+  bool keysInKeyArea() const {
+    return std::all_of(items, items + nItems,
+                       [this](const Item& item) { return isInKeyArea(item); });
+  }
 
   uint32_t nItems;
   uint32_t size;  // bytes of keys

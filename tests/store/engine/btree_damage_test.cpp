@@ -104,6 +104,22 @@ TEST_F(BtreeDamage, PagesReachedTwiceEndTheWalk) {
   EXPECT_EQ(thrownBy([&] { dbBtree::purge(db, tree); }), kDamaged);
 }
 
+// A size that leaves a key out of the key area would have a change in place overwrite that key,
+// or move the others past it, and commit the loss.
+TEST_F(BtreeDamage, AKeyOutsideTheKeyAreaIsNoPlaceForAChange) {
+  const Items intact = itemsOf(tree);
+  const std::function<void()> changes[] = {
+      [&] { dbBtree::insert(db, tree, "!", 1); },  // before every other key, in the first leaf
+      [&] { dbBtree::remove(db, tree, keyNumber(0)); },
+  };
+  for (const auto& change : changes) {
+    changePage(firstLeaf, [](auto& page) { page.size -= 300; });
+    EXPECT_EQ(thrownBy(change), kDamaged);
+    db.rollback();
+  }
+  EXPECT_TRUE(itemsOf(tree) == intact);
+}
+
 // A write outside a page would show in the committed pages that the pool holds beside it.
 TEST_F(BtreeDamage, RandomDamageIsSurvived) {
   const Items intact = itemsOf(tree);
