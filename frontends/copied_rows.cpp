@@ -36,7 +36,12 @@ void CopiedRows::reserve(size_t rowCount, size_t columnCount) {
 }
 
 void CopiedRows::addRow(std::span<const DBobject> row) {
-  for (const DBobject& object : row) cells_.push_back({indexOf(object), false});
+  // Rows in the order of an index often repeat a term in a column, which needs no search then.
+  const size_t above = cells_.size() - row.size();
+  for (size_t column = 0; column < row.size(); ++column) {
+    const bool repeats = rowCount_ > 0 && terms_[cells_[above + column].term].object == row[column];
+    cells_.push_back({repeats ? cells_[above + column].term : indexOf(row[column]), false});
+  }
   columnCount_ = row.size();
   ++rowCount_;
 }
