@@ -50,27 +50,29 @@ SharedResult runQuery(std::string_view text) {
   return result;
 }
 
-template <ValueForm Form>
-int step(LuaCall& call) {
-  if (call.type(kUpvalue) == LUA_TSTRING) {
-    // Only this step uses the store; the others hand over what it copied.
-    setLuaState(call);
-    call.pushObject(std::make_unique<SharedResult>(runQuery(call.text(kUpvalue))),
-                    kIteratorMetatable);
-    lua_replace(call.state(), kUpvalue);
+bool holdsNextRow(const Result& result) {
+  return result.nextRow >= result.bufferStart && result.nextRow < result.bufferEnd;
+}
+
+// Hands over the next row from kBuffer, which holds it. Nothing here can run Lua code.
+int stepInBuffer(LuaCall& call, Result& result) {
+  const size_t row = result.nextRow++;
+  const int columns = int(result.rows.row(row).size());
+  const int before = int(row - result.bufferStart) * columns;
+  for (int column = 1; column <= columns; ++column) {
+    lua_rawgeti(call.state(), kBuffer, before + column);
   }
-  if (call.type(kUpvalue) != LUA_TUSERDATA) raiseLuaError("invalid iterator");
-  auto& owner =
-      *static_cast<std::unique_ptr<SharedResult>*>(lua_touserdata(call.state(), kUpvalue));
-  if (!owner) return 0;
-  requireOpenStore();
+  return columns;
+}
+
+template <ValueForm Form>
+int stepPastBuffer(LuaCall& call, std::unique_ptr<SharedResult>& owner) {
   const SharedResult result = *owner;
   const CopiedRows& rows = result->rows;
   const bool buffers = rows.rowCount() > 0 && rows.row(0).size() <= kWidestBufferedRow;
   // Each fill makes a new buffer, and the row is chosen after it, since a finalizer that the fill
   // runs may take rows meanwhile.
-  while (buffers && result->nextRow < rows.rowCount() &&
-         (result->nextRow < result->bufferStart || result->nextRow >= result->bufferEnd)) {
+  while (buffers && result->nextRow < rows.rowCount() && !holdsNextRow(*result)) {
     const size_t first = result->nextRow;
     const size_t count = std::min(kBufferedRows, rows.rowCount() - first);
     pushRowValueArray(call, rows, first, count, Form);
@@ -84,14 +86,27 @@ int step(LuaCall& call) {
     lua_replace(call.state(), kBuffer);
     return 0;
   }
-  const size_t row = result->nextRow++;
-  if (!buffers) return pushRowValues(call, rows, row, Form);
-  const int columns = int(rows.row(row).size());
-  const int before = int(row - result->bufferStart) * columns;
-  for (int column = 1; column <= columns; ++column) {
-    lua_rawgeti(call.state(), kBuffer, before + column);
+  if (!buffers) return pushRowValues(call, rows, result->nextRow++, Form);
+  return stepInBuffer(call, *result);
+}
+
+template <ValueForm Form>
+int step(LuaCall& call) {
+  auto* owner = static_cast<std::unique_ptr<SharedResult>*>(lua_touserdata(call.state(), kUpvalue));
+  if (!owner) {
+    if (call.type(kUpvalue) != LUA_TSTRING) raiseLuaError("invalid iterator");
+    // Only this step uses the store; the others hand over what it copied.
+    setLuaState(call);
+    call.pushObject(std::make_unique<SharedResult>(runQuery(call.text(kUpvalue))),
+                    kIteratorMetatable);
+    lua_replace(call.state(), kUpvalue);
+    owner = static_cast<std::unique_ptr<SharedResult>*>(lua_touserdata(call.state(), kUpvalue));
   }
-  return columns;
+  if (!*owner) return 0;
+  requireOpenStore();
+  // Most rows are in the buffer, and need neither a protected call nor a share of the Result.
+  Result& result = ***owner;
+  return holdsNextRow(result) ? stepInBuffer(call, result) : stepPastBuffer<Form>(call, *owner);
 }
 
 }  // namespace
