@@ -42,6 +42,11 @@ void makeTyped(lua_State* state, const CopiedTerm& term) {
   lua_rawseti(state, -2, 3);
 }
 
+void pushValue(lua_State* state, const CopiedTerm& term, ValueForm form) {
+  pushPlain(state, term);
+  if (form == ValueForm::kTyped) makeTyped(state, term);
+}
+
 // Replaces the plain value at the top.
 void appendType(lua_State* state, const CopiedTerm& term) {
   if (term.kind == Kind::kDateTime || term.kind == Kind::kDecimal ||
@@ -94,8 +99,7 @@ int pushRowValues(LuaStack& lua, const CopiedRows& rows, size_t row, ValueForm f
   return lua.protect(0, [&](lua_State* state) {
     luaL_checkstack(state, int(rows.row(row).size()) + LUA_MINSTACK, "too many variables");
     for (CopiedRows::Cell cell : rows.row(row)) {
-      pushPlain(state, rows.term(cell));
-      if (form == ValueForm::kTyped) makeTyped(state, rows.term(cell));
+      pushValue(state, rows.term(cell), form);
     }
     return lua_gettop(state);
   });
@@ -116,8 +120,7 @@ void pushRowValueArray(LuaStack& lua, const CopiedRows& rows, size_t first, size
             rows.row(row - 1)[column].term == cell.term) {
           lua_rawgeti(state, 1, position + 1 - columns);
         } else {
-          pushPlain(state, rows.term(cell));
-          if (form == ValueForm::kTyped) makeTyped(state, rows.term(cell));
+          pushValue(state, rows.term(cell), form);
         }
         lua_rawseti(state, 1, ++position);
       }
