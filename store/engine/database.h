@@ -122,7 +122,7 @@ class dbDatabase : public dbErrorHandler {
 
  private:
   // database_open.cpp
-  bool openWith(const std::function<std::unique_ptr<dbFile>()>& openFile);
+  bool openWith(const std::function<std::unique_ptr<dbFile>()>& openFile, bool truncates);
   bool readHeader();
   void markFileClean();
   void release() noexcept;

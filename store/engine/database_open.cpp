@@ -8,19 +8,22 @@
 namespace orlax {
 
 bool dbDatabase::open(std::string_view fileName, uint32_t attributes) {
-  return openWith([&] { return openStoreFile(fileName, attributes); });
+  bool truncates = (attributes & dbFile::kTruncate) != 0;
+  return openWith([&] { return openStoreFile(fileName, attributes); }, truncates);
 }
 
 bool dbDatabase::open(std::unique_ptr<dbFile> file) {
-  return openWith([&] { return std::move(file); });
+  return openWith([&] { return std::move(file); }, false);
 }
 
-bool dbDatabase::openWith(const std::function<std::unique_ptr<dbFile>()>& openFile) {
+bool dbDatabase::openWith(const std::function<std::unique_ptr<dbFile>()>& openFile,
+                          bool truncates) {
   try {
-    // This comes first, so that settings that are refused truncate nothing.
-    dbRootRecord newRoot = newStoreRoot(settings.initIndex);
+    // The initial index only shapes a new store, so an existing one opens whatever it is. A
+    // truncating open checks it first, so that refused settings truncate nothing.
+    if (truncates) newStoreRoot(settings.initIndex);
     file_ = openFile();
-    if (!readHeader()) writeNewStore(*file_, header_, newRoot);
+    if (!readHeader()) writeNewStore(*file_, header_, newStoreRoot(settings.initIndex));
     working_ = header_.nextRoot();
     if (!pool_.open(*file_, working_.size, settings.poolSize, settings.safeMode)) {
       throw dbOpenFailure{"Failed to allocate page pool"};

@@ -67,6 +67,20 @@ cases({
   expectEqual(otherThread "rdf.close() print(rdf.isOpen())", "false\n")
 end)
 
+test("the initial index shapes only a new store", function()
+  store.reopen {truncate = true}
+  rdf.graph.create("kept", "<a> <b> <c> .")
+  store.reopen {initIndex = 600000000}
+  assert(rdf.graph.exists "kept")
+  rdf.close()
+  for _, options in ipairs {store.options {initIndex = 600000000, truncate = true},
+                            store.options {initIndex = 600000000, file = scratch "new.db"}} do
+    expectError("database parameters error", rdf.open, options)
+  end
+  store.reopen()
+  assert(rdf.graph.exists "kept")
+end)
+
 test("the init file runs in the caller's state", function()
   store.reopen {truncate = true,
                 initFile = scratch("init.lua", "rdf.graph.create('g', '<a> <b> 1 .') ran = true")}

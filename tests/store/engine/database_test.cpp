@@ -77,6 +77,13 @@ TEST(Database, AStoreInUseIsNeitherOpenedNorTruncated) {
   EXPECT_FALSE(db.open(directory.path("store"), dbFile::kTruncate));
   EXPECT_THAT(db.takeReports(), testing::MatchesRegex("2: .*4 GiB.*"));
 
+  // Only a new store is laid out by it: an existing one opens whatever it asks for.
+  ASSERT_TRUE(db.open(directory.path("store")));
+  EXPECT_EQ(db.text(id), "kept");
+  db.close();
+  EXPECT_FALSE(db.open(directory.path("new store")));
+  EXPECT_THAT(db.takeReports(), testing::MatchesRegex("2: .*4 GiB.*"));
+
   db.settings.initIndex = 1;
   ASSERT_TRUE(db.open(directory.path("store")));
   EXPECT_EQ(db.text(id), "kept");
