@@ -51,12 +51,50 @@ test("a POST needs the password that was made up", function()
   expectEqual(insertTauber("-u", readFile(OUTPUT):match("editor:%x+")), 200)
 end)
 
+local function holds(pattern)
+  local query = "PREFIX : <http://example.org/rivers#> ASK { " .. pattern .. " }"
+  local reply = httpd.fetch(url .. "/store", "-G", "--data-urlencode", "query=" .. query)
+  return httpd.xpath(reply.body, "string(//*[local-name()='boolean'])") == "true"
+end
+
+-- The processes that `parent` started, with their program names.
+local function children(parent)
+  local found = {}
+  for id, name in httpd.run("ps -o pid=,comm= --ppid " .. parent):gmatch("(%d+) +(%S+)") do
+    found[#found + 1] = {id = id, name = name}
+  end
+  return found
+end
+
+local function httpdChild()
+  for _, process in ipairs(children(processId)) do
+    if process.name == "apache2" then return (children(process.id)[1] or {}).id end
+  end
+end
+
 stop()
 start("chosen")
+
+test("an acknowledged update outlasts a restart", function()
+  assert(holds ':Tauber :length 130')
+end)
 
 test("a chosen password works and is not shown", function()
   expectEqual(insertTauber("-u", "editor:chosen"), 200)
   assert(not readFile(OUTPUT):find("chosen"))
+end)
+
+test("an acknowledged update outlasts a killed child", function()
+  local update = "PREFIX : <http://example.org/rivers#> INSERT DATA { :Tauber :mouth :Wertheim }"
+  expectEqual(httpd.fetch(url .. "/store?update", "-u", "editor:chosen",
+                          "--data-urlencode", "sparql=" .. update).status, 200)
+  local child = httpdChild()
+  httpd.run("kill -9 " .. child)
+  httpd.waitUntil("another child serves", function()
+    local now = httpdChild()
+    return now and now ~= child
+  end)
+  assert(holds ':Tauber :mouth :Wertheim')
 end)
 
 test("the example page shows the store, and its links lead somewhere", function()
