@@ -105,6 +105,30 @@ test("the example page shows the store, and its links lead somewhere", function(
   end
 end)
 
+test("the example page's query runs on a page of rows", function()
+  local page = httpd.fetch(url .. "/").body
+  local form = '<form action="(.-)">%s*<textarea name="query"[^>]*>(.-)</textarea>'
+  local action, shown = page:match(form)
+  local query = shown:gsub("&lt;", "<"):gsub("&quot;", '"'):gsub("&amp;", "&")
+  local answer = httpd.fetch(url .. "/" .. action, "-G", "--data-urlencode", "query=" .. query)
+  expectEqual({answer.status, answer.type}, {200, "text/html; charset=utf-8"})
+  expectContains(answer.body, "<tr><td>Tauber &lt;&amp;><td>130<td>Main\n")
+  expectContains(answer.body, "<tr><td>Rhine<td>1233<td>\n")
+
+  for _, case in ipairs {
+    {"ASK { ?s ?p ?o }", 200, "<p>Yes.</p>"},
+    {'SELECT ?s { ?s ?p "<b>" }', 200, "<p>0 rows</p>"},
+    {"SELECT <&> {", 400, "<pre>SPARQL error"},
+    {"INSERT DATA { <a> <b> <c> }", 400, "Skipping unexpected INSERT"},
+  } do
+    local reply = httpd.fetch(url .. "/query.lhtml", "-G", "--data-urlencode", "query=" .. case[1])
+    expectEqual(reply.status, case[2])
+    expectContains(reply.body, case[3])
+    local shown = case[1]:gsub("&", "&amp;"):gsub("<", "&lt;"):gsub('"', "&quot;")
+    expectContains(reply.body, ">" .. shown .. "\n</textarea>")
+  end
+end)
+
 test("the example script", function()
   expectEqual(httpd.fetch(url .. "/feeds.lua?river=Saar").body,
               "Saar feeds Moselle\nSaar feeds Rhine\n")
