@@ -60,9 +60,7 @@ void writeBindingValue(COutStream& out, const DBobject& cell) {
 
 // Rows that come as they are out of the ordered set are written on one line each.
 bool hasRowsOnOneLine(const CSPARQLinterpret& interpreter) {
-  const bool usesSet =
-      interpreter.duplicates() != Duplicates::kKept || interpreter.form() == QueryForm::kDescribe;
-  return usesSet && !interpreter.isOrdered() && !interpreter.hasOffsetOrLimit();
+  return interpreter.keepsRowsOnce() && !interpreter.isOrdered() && !interpreter.hasOffsetOrLimit();
 }
 
 void writeRows(COutStream& out, const CSPARQLinterpret& interpreter) {

@@ -92,6 +92,7 @@ end)
 
 test("DESCRIBE sends triples as rows", function()
   local query = "DESCRIBE ?s { ?s :n 3 }"
+  expectEqual(xpath(results(query), "concat(//@distinct, ' ', //@ordered)"), "false false")
   expectContains(results(query),
     '\t<variable name="subject"/>\n\t<variable name="predicate"/>\n\t<variable name="object"/>\n')
   expectEqual(values(query),
