@@ -49,7 +49,7 @@ void writeBindingValue(COutStream& out, const DBobject& cell) {
   if (cell.isResource()) {
     writeResource(out, ResourceView(cell.resource()));
   } else if (cell.datatype == wellKnown.xsdDouble) {
-    writeLiteral(out, formatDouble(cell.real(), kDoublePrecision), cell.datatype);
+    writeLiteral(out, formatXsdDouble(cell.real(), kDoublePrecision), cell.datatype);
   } else if (cell.isNative()) {
     writeLiteral(out, nativeText(cell), cell.datatype);
   } else {
