@@ -35,6 +35,7 @@ class CSPARQLinterpret {
 
   QueryForm form() const { return query_.form; }
   Duplicates duplicates() const { return query_.duplicates; }
+  bool keepsRowsOnce() const { return query_.keepsRowsOnce(); }
   bool isOrdered() const;
   bool hasOffsetOrLimit() const { return query_.offset > 0 || query_.limit.has_value(); }
   bool askAnswer() const { return askAnswer_; }

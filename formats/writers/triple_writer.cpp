@@ -1,12 +1,12 @@
 #include "formats/writers/triple_writer.h"
 
 #include <array>
-#include <cmath>
 
 #include "formats/writers/legal_names.h"
 #include "store/model/namespace_uris.h"
 #include "store/model/term_text.h"
 #include "store/model/triples.h"
+#include "store/support/numbers.h"
 #include "store/support/text.h"
 
 namespace orlax {
@@ -129,10 +129,8 @@ bool CTriple2stream::isPlainDatatype(std::string_view iri) {
 }
 
 std::string CTriple2stream::lexicalForm(const DBobject& value) {
-  if (value.datatype != wellKnown.xsdDouble || std::isfinite(value.real()))
-    return nativeText(value);
-  if (std::isnan(value.real())) return "NaN";
-  return value.real() > 0 ? "INF" : "-INF";
+  if (value.datatype == wellKnown.xsdDouble) return formatXsdDouble(value.real());
+  return nativeText(value);
 }
 
 void CTriple2stream::writeTyped(std::string_view text, ResourceRef datatype) {

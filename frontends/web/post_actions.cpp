@@ -1,8 +1,8 @@
 #include "frontends/web/post_actions.h"
 
-#include <algorithm>
 #include <initializer_list>
 #include <stdexcept>
+#include <utility>
 
 #include "formats/rdfxml/rdfxml_load.h"
 #include "formats/turtle/turtle_load.h"
@@ -22,13 +22,9 @@ namespace {
 // The fields point into `body`. A multipart form may have no others than `partNames`.
 ParameterMap fieldsOf(const WebRequest& request, std::string& body, std::string_view action,
                       std::initializer_list<std::string_view> partNames) {
-  std::optional<Form> form = decodeForm(request.header("Content-Type").value_or(""), body);
+  std::optional<Form> form = decodeForm(request.header("Content-Type").value_or(""), body,
+                                        {partNames.begin(), partNames.size()});
   if (!form) throwFormNeeded(action);
-  for (const auto& [name, content] : form->fields) {
-    if (form->isMultipart && std::count(partNames.begin(), partNames.end(), name) == 0) {
-      throw std::runtime_error(concat("multipart/form-data part='", name, "' unknown"));
-    }
-  }
   return std::move(form->fields);
 }
 

@@ -49,7 +49,7 @@ void writeBindingValue(COutStream& out, const DBobject& cell) {
   if (cell.isResource()) {
     writeResource(out, ResourceView(cell.resource()));
   } else if (cell.datatype == wellKnown.xsdDouble) {
-    writeLiteral(out, formatDouble(cell.real(), kDoublePrecision), cell.datatype);
+    writeLiteral(out, formatXsdDouble(cell.real(), kDoublePrecision), cell.datatype);
   } else if (cell.isNative()) {
     writeLiteral(out, nativeText(cell), cell.datatype);
   } else {
@@ -60,9 +60,7 @@ void writeBindingValue(COutStream& out, const DBobject& cell) {
 
 // Rows that come as they are out of the ordered set are written on one line each.
 bool hasRowsOnOneLine(const CSPARQLinterpret& interpreter) {
-  const bool usesSet =
-      interpreter.duplicates() != Duplicates::kKept || interpreter.form() == QueryForm::kDescribe;
-  return usesSet && !interpreter.isOrdered() && !interpreter.hasOffsetOrLimit();
+  return interpreter.keepsRowsOnce() && !interpreter.isOrdered() && !interpreter.hasOffsetOrLimit();
 }
 
 void writeRows(COutStream& out, const CSPARQLinterpret& interpreter) {

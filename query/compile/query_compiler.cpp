@@ -16,7 +16,7 @@ void compilePattern(Program& program, const Query& query, const TripleDeriver* d
     return;
   }
   PatternCompiler(program, query.variables, query.dataset, deriver).compileGroup(query.where);
-  program.emit(query.duplicates == Duplicates::kKept ? ROW_INSERT : TREE_INSERT);
+  program.emit(query.keepsRowsOnce() ? TREE_INSERT : ROW_INSERT);
   program.emit(CLEARSTACK);
   program.emit(RETURN);
 }

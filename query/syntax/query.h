@@ -23,7 +23,13 @@ struct Query {
   Dataset dataset;
 
   QueryForm form = QueryForm::kNone;
-  Duplicates duplicates = Duplicates::kKept;
+  Duplicates duplicates = Duplicates::kKept;  // what SELECT says; the other forms say nothing
+
+  // Each solution is kept once for DISTINCT and REDUCED, and always for CONSTRUCT and DESCRIBE.
+  bool keepsRowsOnce() const {
+    return duplicates != Duplicates::kKept || form == QueryForm::kConstruct ||
+           form == QueryForm::kDescribe;
+  }
 
   // The variable of each column: those that SELECT or DESCRIBE lists, or all that are not hidden
   // for "*", or those of CONSTRUCT's template.

@@ -85,7 +85,6 @@ void QueryParser::parseSelectHead() {
 
 void QueryParser::parseConstructHead() {
   query_.form = QueryForm::kConstruct;
-  query_.duplicates = Duplicates::kDistinct;
   parseConstructTemplate(query_.constructTemplate);
   std::vector<bool> projected(variables_.size());
   forEachPatternVariable(query_.constructTemplate, [&](uint32_t variable) {
@@ -96,7 +95,6 @@ void QueryParser::parseConstructHead() {
 
 void QueryParser::parseDescribeHead() {
   query_.form = QueryForm::kDescribe;
-  query_.duplicates = Duplicates::kDistinct;
   projectsAll_ = accept('*');
   if (projectsAll_) return;
   do {

@@ -27,7 +27,7 @@ void writeSortCell(COutStream& out, const DBobject& cell) {
     out << '"' << text.text() << '"';
     if (!text.language().empty()) out << '@' << text.language();
   } else if (cell.isNative() || cell.datatype == wellKnown.xsdDecimal) {
-    out << (cell.isNative() ? nativeText(cell) : formatDouble(numberOf(value)));
+    out << (cell.isNative() ? CTriple2stream::lexicalForm(cell) : formatDouble(numberOf(value)));
     out << "^^xsd:" << datatypeIri(value).view().substr(kXsdNamespace.size());
   } else {
     out << '"' << text.text() << "\"^^<" << datatypeIri(value) << '>';
@@ -50,7 +50,7 @@ void writeTerm(COutStream& out, const ResultTerm& term, bool isConstant) {
   } else if (!isConstant || stored.isResource()) {
     CTriple2stream(out).writeObject(stored);
   } else if (stored.isNative()) {
-    out << nativeText(stored);
+    out << CTriple2stream::lexicalForm(stored);
   } else {
     writeLiteralCell(out, LiteralView(stored.literal()).text(),
                      stored.datatype != wellKnown.xsdDecimal);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 
 #include "store/support/text.h"
@@ -30,6 +31,12 @@ std::string formatDouble(double value, int precision) {
   char text[32];
   return {text,
           std::to_chars(text, std::end(text), value, std::chars_format::general, precision).ptr};
+}
+
+std::string formatXsdDouble(double value, int precision) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+  return formatDouble(value, precision);
 }
 
 }  // namespace orlax

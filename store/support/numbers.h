@@ -18,4 +18,7 @@ double leadingDouble(std::string_view text);
 // As printf's "%.*g".
 std::string formatDouble(double value, int precision = 10);
 
+// As formatDouble, but infinities and NaN as XML Schema spells them: INF, -INF and NaN.
+std::string formatXsdDouble(double value, int precision = 10);
+
 }  // namespace orlax

@@ -17,6 +17,7 @@ server:uploadTurtle("http://store.test/", [=[
 :v8 :value "2001-02-03T04:05:06Z"^^xsd:dateTime .
 :v9 :value 1.50 .
 :va :value "x"^^<http://ex.test/t?a&b> .
+:vb :value 1e999 . :vc :value -1e999 . :vd :value "NaN"^^xsd:double .
 :bell :rings "\u0007" .
 ]=])
 
@@ -60,6 +61,8 @@ test("every kind of value, sorted or not", function()
     '<literal>&lt;&amp;"]]&gt;&#13;\n</literal>', '<literal xml:lang="fr">été</literal>',
     integer(-7),
     '<literal datatype="&xsd;double">1.23457</literal>',
+    '<literal datatype="&xsd;double">INF</literal>', '<literal datatype="&xsd;double">-INF</literal>',
+    '<literal datatype="&xsd;double">NaN</literal>',
     '<literal datatype="&xsd;boolean">true</literal>',
     '<literal datatype="&xsd;dateTime">2001-02-03T04:05:06Z</literal>',
     '<literal datatype="&xsd;decimal">1.50</literal>',
@@ -92,6 +95,7 @@ end)
 
 test("DESCRIBE sends triples as rows", function()
   local query = "DESCRIBE ?s { ?s :n 3 }"
+  expectEqual(xpath(results(query), "concat(//@distinct, ' ', //@ordered)"), "false false")
   expectContains(results(query),
     '\t<variable name="subject"/>\n\t<variable name="predicate"/>\n\t<variable name="object"/>\n')
   expectEqual(values(query),

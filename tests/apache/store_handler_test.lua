@@ -85,6 +85,12 @@ cases({
    "multipart/form-data part='graph' unknown"},
   {"an unknown part of an update", "?update", {"-F", "sparql=CLEAR", "-F", "uri=a"},
    "multipart/form-data part='uri' unknown"},
+  {"the first unknown part in the body", "?upload",
+   {"-F", "zeta=1", "-F", "alpha=2", "-F", "uri=" .. GRAPH}, "multipart/form-data part='zeta' unknown"},
+  {"an unknown part before a malformed one", "?update",
+   multipart("unnamed", part("sparql", "CLEAR") .. part("zeta", "") ..
+             "--B\r\nContent-Disposition: form-data\r\n\r\n\r\n--B--"),
+   "multipart/form-data part='zeta' unknown"},
   {"no last delimiter", "?upload", multipart("open", TURTLE_FIELDS .. part("rdf", OTHER)),
    "malformed multipart/form-data"},
   {"no graph URI", "?upload", {"-F", "format=turtle", "-F", file("b.ttl", OTHER)},

@@ -88,9 +88,10 @@ test("a fresh blank node is never a stored one", function()
               "_:bbb1n1 p _:b1n1 | _:bbb1n1 p _:bb1n1")
 end)
 
+local function listing(query) return (print(query):gsub("http://test/", ""):gsub(q.xsd, "#")) end
+
 test("the plain listing", function()
   q.load([[_:b :p 1, 2.50, "2001-01-01T00:00:00Z"^^xsd:dateTime, "a\"b"@en, "t"^^:type .]], "list")
-  local function listing(query) return (print(query):gsub("http://test/", ""):gsub(q.xsd, "#")) end
   expectEqual(listing "SELECT ?s ?o ?none FROM :list { ?s :p 1, ?o FILTER (?o = 1) }",
               '_:b "1"^^<#integer> <> \n')
   expectEqual(listing "SELECT ?s ?o ?none FROM :list { ?s :p ?o } ORDER BY ?o", [[
@@ -111,4 +112,12 @@ _:bb1n3  <q>  "new"
 _:bb1n3  <q>  0.1
 ]])
   expectEqual(listing "DESCRIBE :a LIMIT 1", '<a> <n> "1"^^<#integer> \n')
+end)
+
+test("infinite and NaN doubles in the plain listing", function()
+  q.load([[:x :d 1e999, -1e999, "NaN"^^xsd:double .]], "doubles")
+  expectEqual(listing "SELECT ?d FROM :doubles { :x :d ?d } ORDER BY ?d",
+              "-INF^^xsd:double \nINF^^xsd:double \nNaN^^xsd:double \n")
+  expectEqual(listing "CONSTRUCT { :x :is 1e999, ?d } FROM :doubles { :x :d ?d FILTER (?d > 0) }",
+              '<x>  <is>  INF\n<x>  <is>  "INF"^^<#double>\n')
 end)
