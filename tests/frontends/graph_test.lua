@@ -143,6 +143,35 @@ test("a refused export leaves the file as it was", function()
   expectEqual(readFile(file), "precious")
 end)
 
+local exports = scratch "exports"
+shell("mkdir " .. exports)
+local function exported(name) return exports .. "/" .. name end
+local function exportsDirectory() return (shell("cd " .. exports .. " && stat -c '%n %a %F' *")) end
+
+cases({
+  {"a property that RDF/XML cannot name", "<a> <urn:isbn:123> 1 .", "xml",
+   "RDF/XML cannot name the property <urn:isbn:123>"},
+  {"a character that XML cannot hold", '<a> <b> "x", "\\u0001" .', "xml",
+   "XML cannot hold the character U+0001"},
+}, function(text, format, message)
+  graph.create("refused", text)
+  scratch("exports/old", "precious")
+  local before = exportsDirectory()
+  expectError(message, graph.export, {uri = "refused", file = exported "old", format = format})
+  expectEqual({readFile(exported "old"), exportsDirectory()}, {"precious", before})
+end)
+
+test("an export replaces the file whole, through a link, and keeps its permissions", function()
+  graph.create("g", turtle)
+  scratch("exports/old", ("precious\n"):rep(100))
+  shell("cd " .. exports .. " && chmod 600 old && ln -s old link")
+  graph.export {uri = "g", file = exported "link", format = "triples"}
+  expectEqual({readFile(exported "old"), exportsDirectory()},
+              {"<http://test/a>  <http://test/b>  <http://test/c>.\n",
+               "link 777 symbolic link\nold 600 regular file\n"})
+  shell("rm " .. exported "link")
+end)
+
 test("rule sets", function()
   store.reset()
   local file = scratch("a.rules", "<p>(?a, ?b) :- <q>(?a, ?b), not <r>(?a, ?b) .")
