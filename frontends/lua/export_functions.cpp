@@ -32,9 +32,12 @@ void writeToFile(const std::string& path, const Document& write) {
   if (file.commit() != kFileOk) raiseLuaError("could not write to '", path, "'");
 }
 
+// Nothing is written of a document that fails half way.
 void writeToStandardOutput(const Document& write) {
+  COutStream text;
+  write(text);
   std::cout.clear();
-  writeToStream(std::cout, write);
+  writeToStream(std::cout, [&](COutStream& out) { out << text.view(); });
   if (!std::cout.flush()) raiseLuaError("could not write to the standard output");
 }
 
