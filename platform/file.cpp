@@ -58,18 +58,6 @@ FileResult transfer(Call call, int descriptor, uint64_t position, Byte* bytes, s
   return kFileOk;
 }
 
-// Makes the file's name durable, unless its directory is one that cannot be read or synced.
-FileResult syncDirectoryOf(const std::string& path) {
-  std::error_code error;
-  std::filesystem::path directory = std::filesystem::canonical(path, error).parent_path();
-  if (error) return error.value() == EACCES ? kFileOk : error.value();
-  int descriptor = uninterrupted([&] { return ::open(directory.c_str(), O_RDONLY | O_CLOEXEC); });
-  if (descriptor < 0) return errno == EACCES ? kFileOk : errno;
-  FileResult result = resultOf([&] { return fsync(descriptor); });
-  ::close(descriptor);
-  return result == EINVAL ? kFileOk : result;
-}
-
 }  // namespace
 
 File::~File() {
@@ -113,6 +101,17 @@ FileResult File::truncate() {
   if (!S_ISREG(status.st_mode) || status.st_size == 0) return kFileOk;
   if (FileResult result = resultOf([&] { return ftruncate(descriptor_, 0); })) return result;
   return flush();
+}
+
+FileResult syncDirectoryOf(const std::string& path) {
+  std::error_code error;
+  std::filesystem::path directory = std::filesystem::canonical(path, error).parent_path();
+  if (error) return error.value() == EACCES ? kFileOk : error.value();
+  int descriptor = uninterrupted([&] { return ::open(directory.c_str(), O_RDONLY | O_CLOEXEC); });
+  if (descriptor < 0) return errno == EACCES ? kFileOk : errno;
+  FileResult result = resultOf([&] { return fsync(descriptor); });
+  ::close(descriptor);
+  return result == EINVAL ? kFileOk : result;
 }
 
 std::string getFileErrorText(FileResult result) {

@@ -45,6 +45,10 @@ class File {
   int descriptor_ = -1;
 };
 
+// Makes the name of the file at `path` durable, unless its directory is one that cannot be read or
+// synced.
+FileResult syncDirectoryOf(const std::string& path);
+
 std::string getFileErrorText(FileResult result);
 
 }  // namespace orlax

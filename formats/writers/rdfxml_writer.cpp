@@ -51,7 +51,8 @@ std::string entityValue(std::string_view text) {
 
 }  // namespace
 
-CRDF2stream::CRDF2stream(COutStream& out, int level) : CTurtle2stream(out), level_(level) {
+CRDF2stream::CRDF2stream(COutStream& out, int level)
+    : CTurtle2stream(out, "RDF/XML"), level_(level) {
   addPrefix("xsd", kXsdNamespace);
   addPrefix("rdf", kRdfNamespace);
 }

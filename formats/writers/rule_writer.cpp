@@ -25,7 +25,7 @@ bool hasVariablePredicate(const DBrule& rule) {
 
 class CRule2stream : CTurtle2stream {
  public:
-  using CTurtle2stream::CTurtle2stream;
+  explicit CRule2stream(COutStream& out) : CTurtle2stream(out, "Rule text") {}
 
   void writeRuleSet(std::span<const DBrule> rules, RuleForm form) {
     for (const DBrule& rule : rules) {
@@ -112,6 +112,7 @@ class CRule2stream : CTurtle2stream {
 
   void writeTerm(const DBobject& constant, int32_t slot, const DBrule& rule) {
     if (slot == DBatom::kConstant) return writeObject(constant);
+    requireUtf8(rule.variableNames[slot]);
     out_ << '?' << rule.variableNames[slot];
   }
 };

@@ -1,6 +1,7 @@
 #include "formats/writers/triple_writer.h"
 
 #include <array>
+#include <stdexcept>
 
 #include "formats/writers/legal_names.h"
 #include "store/model/namespace_uris.h"
@@ -8,6 +9,7 @@
 #include "store/model/triples.h"
 #include "store/support/numbers.h"
 #include "store/support/text.h"
+#include "store/support/utf8.h"
 
 namespace orlax {
 namespace {
@@ -74,6 +76,8 @@ void CTriple2stream::writeObject(const DBobject& object) {
 
 void CTriple2stream::writeLiteral(std::string_view text, std::string_view datatype,
                                   std::string_view language) {
+  requireUtf8(text);
+  requireUtf8(language);
   out_ << '"';
   writeEscaped(out_, text, kEscapedInString, stringEscape);
   out_ << '"';
@@ -118,9 +122,15 @@ void CTriple2stream::writeDocumentObject(const DBobject& object) {
 }
 
 void CTriple2stream::writeIri(std::string_view iri) {
+  requireUtf8(iri);
   out_ << '<';
   writeEscaped(out_, iri, kEscapedInIri, unicodeEscape);
   out_ << '>';
+}
+
+void CTriple2stream::requireUtf8(std::string_view text) const {
+  if (format_ == kListing || isUtf8(text)) return;
+  throw std::runtime_error(concat(format_, " cannot hold a text that is not UTF-8"));
 }
 
 bool CTriple2stream::isPlainDatatype(std::string_view iri) {

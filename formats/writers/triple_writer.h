@@ -2,7 +2,9 @@
 //
 // A writer serves one document or one listing, under the caller's hold on the store lock, and
 // writes straight to a sink that it does not own. A term that a document's format cannot hold
-// throws std::runtime_error; what was written until then is no document.
+// throws std::runtime_error; what was written until then is no document. A listing is for people,
+// and shows a text that is not UTF-8 as it is stored; a document refuses it, since the readers of
+// its format would.
 #pragma once
 
 #include <cstdint>
@@ -15,9 +17,14 @@
 
 namespace orlax {
 
+// The format of a writer that lists terms for people.
+inline constexpr std::string_view kListing;
+
 class CTriple2stream {
  public:
-  explicit CTriple2stream(COutStream& out) : out_(out) {}
+  // `format` names the document in the message about a text that it cannot hold.
+  explicit CTriple2stream(COutStream& out, std::string_view format = "N-Triples")
+      : out_(out), format_(format) {}
   virtual ~CTriple2stream() = default;
 
   // `text` is a resource's stored text: an IRI, or the blank marker and a label.
@@ -50,7 +57,13 @@ class CTriple2stream {
 
   static bool isPlainDatatype(std::string_view iri);
 
+  // Throws for a text that is not UTF-8, unless this writes a listing.
+  void requireUtf8(std::string_view text) const;
+
   COutStream& out_;
+
+ private:
+  const std::string_view format_;
 };
 
 }  // namespace orlax

@@ -8,7 +8,8 @@ namespace orlax {
 
 class CTurtle2stream : public CTriple2stream, public CTurtleOut {
  public:
-  using CTriple2stream::CTriple2stream;
+  explicit CTurtle2stream(COutStream& out, std::string_view format = "Turtle")
+      : CTriple2stream(out, format) {}
 
   void writeResource(std::string_view text) override;
   void exportGraph(GraphRef graph) override;

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <iostream>
 
@@ -9,6 +8,7 @@
 #include "frontends/lua/printing.h"
 #include "frontends/transaction.h"
 #include "luaglue/table_fields.h"
+#include "platform/file_replacement.h"
 #include "store/model/graph.h"
 #include "store/model/rule_set.h"
 
@@ -23,17 +23,21 @@ void writeToStream(std::ostream& stream, const Document& write) {
   write(out);
 }
 
+// A document that fails half way, because it cannot hold a term or the disk is full, leaves the
+// file as it was.
 void writeToFile(const std::string& path, const Document& write) {
-  std::ofstream file(path, std::ios::binary);
-  if (!file) raiseLuaError("could not open '", path, "' for writing");
-  writeToStream(file, write);
-  file.close();
-  if (!file) raiseLuaError("could not write to '", path, "'");
+  FileReplacement file(path);
+  if (!file.stream()) raiseLuaError("could not open '", path, "' for writing");
+  writeToStream(file.stream(), write);
+  if (file.commit() != kFileOk) raiseLuaError("could not write to '", path, "'");
 }
 
+// Nothing is written of a document that fails half way.
 void writeToStandardOutput(const Document& write) {
+  COutStream text;
+  write(text);
   std::cout.clear();
-  writeToStream(std::cout, write);
+  writeToStream(std::cout, [&](COutStream& out) { out << text.view(); });
   if (!std::cout.flush()) raiseLuaError("could not write to the standard output");
 }
 

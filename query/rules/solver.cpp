@@ -25,7 +25,7 @@ bool isTailCall(const CGoal& goal, const CodedTriple& call) {
   message << "rules are not stratified: ";
   for (Slot slot : kSlots) {
     if (call[slot]) {
-      CTriple2stream(message).writeObject(codes.decode(call[slot]));
+      CTriple2stream(message, kListing).writeObject(codes.decode(call[slot]));
     } else {
       message << kFreeTerms[slot];
     }

@@ -153,7 +153,7 @@ class Explainer {
     if (!text.language().empty()) return out_ << '@' << text.language();
     if (datatype != wellKnown.xsdString) {
       out_ << "^^";
-      CTriple2stream(out_).writeResource(datatypeIri(value));
+      CTriple2stream(out_, kListing).writeResource(datatypeIri(value));
     }
     return out_;
   }

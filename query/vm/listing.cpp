@@ -48,7 +48,7 @@ void writeTerm(COutStream& out, const ResultTerm& term, bool isConstant) {
   } else if (term.kind == ResultTerm::Kind::kLiteral) {
     writeLiteralCell(out, term.text, term.datatype != kXsdDecimal);
   } else if (!isConstant || stored.isResource()) {
-    CTriple2stream(out).writeObject(stored);
+    CTriple2stream(out, kListing).writeObject(stored);
   } else if (stored.isNative()) {
     out << CTriple2stream::lexicalForm(stored);
   } else {
@@ -60,7 +60,7 @@ void writeTerm(COutStream& out, const ResultTerm& term, bool isConstant) {
 }  // namespace
 
 void listRows(COutStream& out, const ResultRows& rows) {
-  CTriple2stream writer(out);
+  CTriple2stream writer(out, kListing);
   listCells(out, rows, [&](const DBobject& cell) { writer.writeObject(cell); });
 }
 

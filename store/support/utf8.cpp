@@ -37,4 +37,11 @@ std::optional<char32_t> takeUtf8(std::string_view& text) {
   return codePoint;
 }
 
+bool isUtf8(std::string_view text) {
+  while (!text.empty()) {
+    if (!takeUtf8(text)) return false;
+  }
+  return true;
+}
+
 }  // namespace orlax

@@ -15,4 +15,7 @@ void appendUtf8(std::string& text, char32_t codePoint);
 // the text does not start with the shortest form of a Unicode scalar value.
 std::optional<char32_t> takeUtf8(std::string_view& text);
 
+// Whether the whole text is such characters.
+bool isUtf8(std::string_view text);
+
 }  // namespace orlax

@@ -144,3 +144,20 @@ test("what XML cannot hold is an error, not a broken document", function()
   expectEqual(server:query(PREFIX .. "CONSTRUCT { ?s :p ?o } { ?s :rings ?o }", "-H", "Accept:"),
               reply)
 end)
+
+-- The readers take any bytes, but no document may hold a text that is not UTF-8.
+local ODD = "http://ex.test/odd"
+server:uploadTurtle(ODD, '<s> <p> "\255" .')
+server:lua[[rdf.rules.create("urn:odd", '<urn:p>(?a, "\255") :- <urn:q>(?a, ?b) .')]]
+local CONSTRUCT_ODD = "CONSTRUCT { ?s ?p ?o } FROM <" .. ODD .. "> { ?s ?p ?o }"
+
+cases({
+  {"a graph in Turtle", "/store?format=turtle&graph=" .. ODD, "Turtle"},
+  {"a graph in N-Triples", "/store?format=triples&graph=" .. ODD, "N-Triples"},
+  {"a CONSTRUCT in Turtle", "/store?format=turtle&query=" .. httpd.encode(CONSTRUCT_ODD), "Turtle"},
+  {"a CONSTRUCT in RDF/XML", "/store?query=" .. httpd.encode(CONSTRUCT_ODD), "XML", "-H", "Accept:"},
+  {"a rule set", "/store?rule=urn:odd", "Rule text"},
+}, function(target, format, ...)
+  expectEqual(server:fetch(target, ...),
+              httpd.errorReply(format .. " cannot hold a text that is not UTF-8"))
+end)

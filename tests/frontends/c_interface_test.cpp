@@ -90,6 +90,14 @@ TEST_F(CInterface, RefusesMisuseAndAClosedStore) {
   EXPECT_STREQ(tstore_version(), "0.93.2");
 }
 
+TEST_F(CInterface, ADocumentThatIsRefusedPrintsNothing) {
+  ASSERT_EQ(exec(R"(rdf.graph.add('http://test/', '<a> <b> "\255" .'))"), "");
+  // The message of the error alone, with its place.
+  EXPECT_THAT(
+      exec("rdf.sparql('CONSTRUCT { ?s ?p ?o } { ?s ?p ?o }', 'print', {format = 'turtle'})"),
+      testing::MatchesRegex(R"(\[string .*\]:1: Turtle cannot hold a text that is not UTF-8)"));
+}
+
 TEST_F(CInterface, ExecReturnsWhatWasPrintedAndKeepsNothing) {
   EXPECT_EQ(exec("x = 1 print(x, nil, 'a') return 1, 2"), "1\tnil\ta\n");
   EXPECT_EQ(exec("print(x) error('then failed', 0)"), "1\nthen failed");

@@ -143,6 +143,60 @@ test("a refused export leaves the file as it was", function()
   expectEqual(readFile(file), "precious")
 end)
 
+local exports = scratch "exports"
+shell("mkdir " .. exports)
+local function exported(name) return exports .. "/" .. name end
+local function exportsDirectory() return (shell("cd " .. exports .. " && stat -c '%n %a %F' *")) end
+
+-- The readers take any bytes, but no document may hold a text that is not UTF-8.
+cases({
+  {"a property that RDF/XML cannot name", graph, "<a> <urn:isbn:123> 1 .", "xml",
+   "RDF/XML cannot name the property <urn:isbn:123>"},
+  {"a character that XML cannot hold", graph, '<a> <b> "x", "\\u0001" .', "xml",
+   "XML cannot hold the character U+0001"},
+  {"a literal that is not UTF-8, in RDF/XML", graph, '<a> <b> "x", "\255" .', "xml",
+   "XML cannot hold a text that is not UTF-8"},
+  {"a literal that is not UTF-8, in N-Triples", graph, '<a> <b> "x", "\255" .', "triples",
+   "N-Triples cannot hold a text that is not UTF-8"},
+  {"an IRI that is not UTF-8, in Turtle", graph, "<a> <b> <c>, <\255> .", "turtle",
+   "Turtle cannot hold a text that is not UTF-8"},
+  {"a namespace that is not UTF-8, in Turtle", graph, "@prefix e: <http://\255/> . e:a e:b e:c .",
+   "turtle", "Turtle cannot hold a text that is not UTF-8"},
+  {"a literal that is not UTF-8, in rule text", rdf.rules, '<p>(?a, "\255") :- <q>(?a, ?b) .',
+   "datalog", "Rule text cannot hold a text that is not UTF-8"},
+  {"a variable that is not UTF-8, in rule text", rdf.rules, "{ ?a <q> ?b\255 } => { ?a <p> ?b\255 }",
+   nil, "Rule text cannot hold a text that is not UTF-8"},
+}, function(functions, text, format, message)
+  functions.create("refused", text)
+  scratch("exports/old", "precious")
+  local before = exportsDirectory()
+  expectError(message, functions.export, {uri = "refused", file = exported "old", format = format})
+  expectEqual({readFile(exported "old"), exportsDirectory()}, {"precious", before})
+end)
+
+test("a rule export that fails writes nothing to the standard output", function()
+  rdf.rules.create("refused", '<p>(?a, "\255") :- <q>(?a, ?b) .')
+  rdf.close()
+  local output = childProcess(([[
+    require "OrlaxStore"
+    rdf.open {file = %q, uri = "", poolSize = 64}
+    io.stderr:write(select(2, pcall(rdf.rules.export, {uri = "http://test/refused"})))]]):format(
+    store.file))
+  store.reopen()
+  expectEqual(output, "Rule text cannot hold a text that is not UTF-8")
+end)
+
+test("an export replaces the file whole, through a link, and keeps its permissions", function()
+  graph.create("g", turtle)
+  scratch("exports/old", ("precious\n"):rep(100))
+  shell("cd " .. exports .. " && chmod 600 old && ln -s old link")
+  graph.export {uri = "g", file = exported "link", format = "triples"}
+  expectEqual({readFile(exported "old"), exportsDirectory()},
+              {"<http://test/a>  <http://test/b>  <http://test/c>.\n",
+               "link 777 symbolic link\nold 600 regular file\n"})
+  shell("rm " .. exported "link")
+end)
+
 test("rule sets", function()
   store.reset()
   local file = scratch("a.rules", "<p>(?a, ?b) :- <q>(?a, ?b), not <r>(?a, ?b) .")

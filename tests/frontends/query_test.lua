@@ -90,6 +90,21 @@ test("the commands print once", function()
   expectContains(printed(rdf.sparql, construct, "explain"), "RETURN")
 end)
 
+-- The readers take any bytes, but no document may hold a text that is not UTF-8.
+cases({
+  {"a stored text, in Turtle", '"\255"', "CONSTRUCT { ?s ?p ?o } { ?s ?p ?o }", "turtle", "Turtle"},
+  {"a text of the template, in Turtle", '"x"', 'CONSTRUCT { ?s ?p "\255" } { ?s ?p ?o }', "turtle",
+   "Turtle"},
+  {"an IRI of the template, in Turtle", '"x"', "CONSTRUCT { ?s ?p <\255> } { ?s ?p ?o }", "turtle",
+   "Turtle"},
+  {"a described text, in Turtle", '"\255"', "DESCRIBE <a>", "turtle", "Turtle"},
+  {"a described text, in RDF/XML", '"\255"', "DESCRIBE <a>", "xml", "XML"},
+}, function(object, query, format, name)
+  load("<a> <b> " .. object .. " .")
+  expectError(name .. " cannot hold a text that is not UTF-8", printed, rdf.sparql, query, "print",
+              {format = format})
+end)
+
 test("an update is committed, and explaining one changes nothing", function()
   load "<a> <b> 1 ."
   expectContains(printed(rdf.update, "DELETE { ?s <b> ?o } WHERE { ?s <b> ?o }", "explain"),

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <stdexcept>
+#include <vector>
 
 #include "formats/rdfxml/rdfxml_load.h"
 #include "formats/turtle/turtle_load.h"
@@ -20,6 +22,7 @@
 #include "store/model/store.h"
 #include "store/model/term_text.h"
 #include "store/model/triples.h"
+#include "store/support/utf8.h"
 #include "tests/harness/scratch_directory.h"
 
 namespace orlax::fuzz {
@@ -93,6 +96,30 @@ void describeIndex(std::string& out, dbRef<dbBtree> index) {
   out.append("items ").append(std::to_string(count)).push_back('\n');
 }
 
+// Their text, or, for rules that no text can hold, what they are made of.
+void describeRules(std::string& out, const DBrules& rules) {
+  COutStream text;
+  try {
+    writeRuleSet(text, rules.rules, RuleForm::kDatalog);
+    out.append(text.view());
+    return;
+  } catch (const std::runtime_error&) {
+  }
+  for (const DBrule& rule : rules.rules) {
+    for (const std::vector<DBatom>& atoms : {std::vector{rule.head}, rule.body, rule.negated}) {
+      for (const DBatom& atom : atoms) {
+        out.append(reinterpret_cast<const char*>(&atom.key), sizeof atom.key);
+        for (int32_t slot : {atom.subjectSlot, atom.predicateSlot, atom.objectSlot}) {
+          out.append(" ").append(std::to_string(slot));
+        }
+      }
+      out.push_back(';');
+    }
+    for (const mystring& name : rule.variableNames) out.append(" ?").append(name.view());
+    out.push_back('\n');
+  }
+}
+
 }  // namespace
 
 std::string openStore() {
@@ -142,9 +169,7 @@ std::string describeStore() {
     DBrules rules = loadRuleSet(id);
     out.append("rules ").append(rules.uri.view()).append(" in ").append(rules.fileName.view());
     out.append(" ").append(std::to_string(rules.timeStamp)).push_back('\n');
-    COutStream text;
-    writeRuleSet(text, rules.rules, RuleForm::kDatalog);
-    out.append(text.view());
+    describeRules(out, rules);
   }
   for (NamespaceRef id : listNamespaces()) {
     DBnspace nspace = loadNamespace(id);
@@ -220,6 +245,7 @@ void requireRoundTrips(std::string_view uri) {
     } catch (const std::runtime_error&) {
       continue;  // a term that the format cannot hold
     }
+    require(isUtf8(document.view()), "a written graph is UTF-8", document.view());
     COutStream messages;
     bool loaded = format == kRdfXml
                       ? XMLRDFparser(messages).parseBuffer(document.view(), kNewGraphUri)

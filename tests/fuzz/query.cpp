@@ -1,8 +1,8 @@
 // SPARQL queries over the small store, executed, explained, and written in every result format.
 //
 // A query changes nothing, not even with rules that derive triples, and gives the same answer each
-// time. Every document that it writes reads again: the triples of a CONSTRUCT or DESCRIBE as Turtle
-// and as RDF/XML, the SPARQL results as XML.
+// time. Every document that it writes is UTF-8 and reads again: the triples of a CONSTRUCT or
+// DESCRIBE as Turtle and as RDF/XML, the SPARQL results as XML.
 
 #include <stdexcept>
 
@@ -13,6 +13,7 @@
 #include "frontends/web/results_xml.h"
 #include "query/interpreter.h"
 #include "store/model/graph.h"
+#include "store/support/utf8.h"
 #include "tests/fuzz/fuzz_store.h"
 
 using namespace orlax;
@@ -45,6 +46,7 @@ constexpr std::string_view kKeyTooLong = "Index key is too long";
 
 // The triples go into a graph of the store, within the caller's transaction.
 void requireReadable(Document kind, std::string_view document) {
+  fuzz::require(isUtf8(document), "a written document is UTF-8", document);
   COutStream messages;
   bool read = false;
   if (kind == Document::kTurtle) {
