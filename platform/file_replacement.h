@@ -1,15 +1,20 @@
 // New content for a file, which takes the place of the old content whole or not at all.
 //
-// - Until commit, the file is as it was: the new content goes to a file of its own in the same
+// - Until commit, the file is as it was. The new content goes to a file of its own in the same
 //   directory, which commit makes durable and then renames over the old one in one step.
-// - A replacement that is not committed leaves nothing behind.
-// - The new file keeps the old one's permissions; a symbolic link stays, and its target is
-// replaced.
+// - Where no file can be made beside it (in a directory that the process may not write) or the
+//   path leads through /proc (as /dev/stdout does), the content is gathered in memory and written
+//   over the old one at commit: then only a failing disk can leave it cut short.
 // - What is no regular file, such as a device or a pipe, has no content to keep: it is written in
-//   place.
+//   place as the content comes.
+// - A file that a store holds locked is never replaced.
+// - A replacement that is not committed leaves nothing behind.
+// - The new file keeps the old one's permission bits; a symbolic link stays, and the file at its
+//   end is replaced.
 #pragma once
 
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "platform/file.h"
@@ -23,16 +28,23 @@ class FileReplacement {
   FileReplacement& operator=(const FileReplacement&) = delete;
   ~FileReplacement();
 
-  // Has failed already when the new file could not be made.
-  std::ostream& stream() { return stream_; }
+  // Has failed already when the file may not be written.
+  std::ostream& stream() { return *stream_; }
 
   FileResult commit();
 
  private:
-  std::string target_;
-  std::string beside_;   // the new file; empty when the target is written in place
+  enum class Way { kBeside, kGathered, kInPlace };
+
+  void gather();
+
+  std::string target_;  // the file that is replaced
+  Way way_ = Way::kInPlace;
+  std::string beside_;   // the new file, while it is not renamed
   int descriptor_ = -1;  // of the new file, to make it durable
-  std::ofstream stream_;
+  std::ofstream file_;
+  std::ostringstream gathered_;
+  std::ostream* stream_ = &file_;
 };
 
 }  // namespace orlax

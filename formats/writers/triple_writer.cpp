@@ -128,9 +128,9 @@ void CTriple2stream::writeIri(std::string_view iri) {
   out_ << '>';
 }
 
-void CTriple2stream::requireUtf8(std::string_view text) const {
-  if (format_ == kListing || isUtf8(text)) return;
-  throw std::runtime_error(concat(format_, " cannot hold a text that is not UTF-8"));
+void requireUtf8(std::string_view format, std::string_view text) {
+  if (format == kListing || isUtf8(text)) return;
+  throw std::runtime_error(concat(format, " cannot hold a text that is not UTF-8"));
 }
 
 bool CTriple2stream::isPlainDatatype(std::string_view iri) {

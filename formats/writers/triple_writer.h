@@ -20,6 +20,9 @@ namespace orlax {
 // The format of a writer that lists terms for people.
 inline constexpr std::string_view kListing;
 
+// Throws std::runtime_error, for a document of `format`, when `text` is not UTF-8.
+void requireUtf8(std::string_view format, std::string_view text);
+
 class CTriple2stream {
  public:
   // `format` names the document in the message about a text that it cannot hold.
@@ -58,7 +61,7 @@ class CTriple2stream {
   static bool isPlainDatatype(std::string_view iri);
 
   // Throws for a text that is not UTF-8, unless this writes a listing.
-  void requireUtf8(std::string_view text) const;
+  void requireUtf8(std::string_view text) const { orlax::requireUtf8(format_, text); }
 
   COutStream& out_;
 

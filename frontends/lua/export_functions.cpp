@@ -4,6 +4,7 @@
 
 #include "formats/writers/rdfxml_writer.h"
 #include "formats/writers/rule_writer.h"
+#include "formats/writers/triple_writer.h"
 #include "frontends/lua/functions.h"
 #include "frontends/lua/printing.h"
 #include "frontends/transaction.h"
@@ -101,6 +102,8 @@ int rulesExport(LuaCall& call) {
   if (!id) raiseLuaError("unknown rules resource: ", options.uri);
   const DBrules ruleSet = loadRuleSet(id);
   const Document write = [&](COutStream& out) {
+    requireUtf8("Rule text", ruleSet.uri);
+    requireUtf8("Rule text", ruleSet.fileName);
     out << "# URI = " << ruleSet.uri << "\n# fileName = " << ruleSet.fileName << "\n\n";
     writeRuleSet(out, ruleSet.rules,
                  options.format == "datalog" ? RuleForm::kDatalog : RuleForm::kBraced);

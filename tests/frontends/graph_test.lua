@@ -174,6 +174,14 @@ cases({
   expectEqual({readFile(exported "old"), exportsDirectory()}, {"precious", before})
 end)
 
+test("a rule set whose IRI is not UTF-8 is refused", function()
+  rdf.rules.create("refused\255", "<p>(?a, ?b) :- <q>(?a, ?b) .")
+  scratch("exports/old", "precious")
+  expectError("Rule text cannot hold a text that is not UTF-8",
+              rdf.rules.export, {uri = "refused\255", file = exported "old"})
+  expectEqual(readFile(exported "old"), "precious")
+end)
+
 test("a rule export that fails writes nothing to the standard output", function()
   rdf.rules.create("refused", '<p>(?a, "\255") :- <q>(?a, ?b) .')
   rdf.close()
@@ -195,6 +203,76 @@ test("an export replaces the file whole, through a link, and keeps its permissio
               {"<http://test/a>  <http://test/b>  <http://test/c>.\n",
                "link 777 symbolic link\nold 600 regular file\n"})
   shell("rm " .. exported "link")
+end)
+
+test("an export through a link that leads nowhere yet makes the file and keeps the link", function()
+  graph.create("g", turtle)
+  shell("cd " .. exports .. " && ln -s new dangling")
+  graph.export {uri = "g", file = exported "dangling", format = "triples"}
+  local kinds = shell("cd " .. exports .. " && stat -c '%n %F' dangling new")
+  expectEqual({readFile(exported "new"), kinds},
+              {"<http://test/a>  <http://test/b>  <http://test/c>.\n",
+               "dangling symbolic link\nnew regular file\n"})
+  shell("rm " .. exported "dangling" .. " " .. exported "new")
+end)
+
+test("an export never replaces a file that a store holds", function()
+  graph.create("g", turtle)
+  expectError("could not open '" .. store.file .. "' for writing",
+              graph.export, {uri = "g", file = store.file, format = "triples"})
+  graph.create("h", turtle)
+  store.reopen()
+  assert(graph.exists "g" and graph.exists "h")
+end)
+
+test("an export to the standard output leaves it the file that it was", function()
+  graph.create("g", turtle)
+  graph.create("refused", '<a> <b> "\255" .')
+  rdf.close()
+  local output = scratch("output", "")
+  local messages = childProcess(([[
+    require "OrlaxStore"
+    rdf.open {file = %q, uri = "", poolSize = 64}
+    local export = {uri = "http://test/refused", file = "/dev/stdout", format = "triples"}
+    io.stderr:write(select(2, pcall(rdf.graph.export, export)))
+    rdf.graph.export {uri = "http://test/g", file = "/dev/stdout", format = "triples"}
+    io.write("and after it\n")]]):format(store.file), "exec >> '" .. output .. "' &&")
+  store.reopen()
+  expectEqual({messages, readFile(output)},
+              {"N-Triples cannot hold a text that is not UTF-8",
+               "<http://test/a>  <http://test/b>  <http://test/c>.\nand after it\n"})
+end)
+
+test("an export into a directory that may not be written replaces the file in place", function()
+  -- Root may write into any directory, so there the export runs as nobody.
+  local directory = shell("mktemp -d"):match("[^\n]+")
+  finally(function() shell("chmod -R u+w '" .. directory .. "'; rm -rf '" .. directory .. "'") end)
+  local library = rdf.path "OrlaxStore"
+  shell(("cd '%s' && chmod 755 . && mkdir -m 755 lib && mkdir -m 777 data && " ..
+                    "mkdir ro && cp '%sOrlaxStore.so' '%sDrovel.so' lib && " ..
+                    "printf precious > ro/old && chmod 666 ro/old && chmod 555 ro"):format(
+                     directory, library, library))
+  local code = ([[
+    require "OrlaxStore"
+    local directory = %q
+    rdf.open {file = directory .. "/data/s.db", uri = "http://test/", initIndex = 8192}
+    rdf.graph.create("g", "<a> <b> <c> .")
+    rdf.graph.create("refused", '<a> <b> "\255" .')
+    local export = {uri = "refused", file = directory .. "/ro/old", format = "triples"}
+    print(select(2, pcall(rdf.graph.export, export)))
+    print(io.open(export.file):read("*a"))
+    rdf.graph.export {uri = "g", file = export.file, format = "triples"}
+    rdf.close()]]):format(directory)
+  local script = directory .. "/export.lua"
+  local file = assert(io.open(script, "w"))
+  file:write(code)
+  file:close()
+  local user = shell("id -u") == "0\n" and "setpriv --reuid=nobody --regid=nogroup --clear-groups "
+  local output, status = shell(("%senv LD_PRELOAD='%s' LUA_CPATH='%s/lib/?.so' lua5.1 '%s'"):format(
+    user or "", os.getenv("LD_PRELOAD") or "", directory, script))
+  expectEqual({output, status}, {"N-Triples cannot hold a text that is not UTF-8\nprecious\n", 0})
+  expectEqual({readFile(directory .. "/ro/old"), (shell("ls -A '" .. directory .. "/ro'"))},
+              {"<http://test/a>  <http://test/b>  <http://test/c>.\n", "old\n"})
 end)
 
 test("rule sets", function()
