@@ -122,7 +122,8 @@ class dbDatabase : public dbErrorHandler {
 
  private:
   // database_open.cpp
-  bool openWith(const std::function<std::unique_ptr<dbFile>()>& openFile, bool truncates);
+  // `isNew` when the file is sure to hold no store yet.
+  bool openWith(const std::function<std::unique_ptr<dbFile>()>& openFile, bool isNew);
   bool readHeader();
   void markFileClean();
   void release() noexcept;

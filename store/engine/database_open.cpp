@@ -1,4 +1,6 @@
 // Opening and closing.
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "store/engine/database.h"
@@ -8,20 +10,22 @@
 namespace orlax {
 
 bool dbDatabase::open(std::string_view fileName, uint32_t attributes) {
-  bool truncates = (attributes & dbFile::kTruncate) != 0;
-  return openWith([&] { return openStoreFile(fileName, attributes); }, truncates);
+  std::error_code error;
+  const bool isNew = (attributes & dbFile::kTruncate) != 0 ||
+                     !std::filesystem::exists(std::filesystem::path(fileName), error);
+  return openWith([&] { return openStoreFile(fileName, attributes); }, isNew);
 }
 
 bool dbDatabase::open(std::unique_ptr<dbFile> file) {
   return openWith([&] { return std::move(file); }, false);
 }
 
-bool dbDatabase::openWith(const std::function<std::unique_ptr<dbFile>()>& openFile,
-                          bool truncates) {
+bool dbDatabase::openWith(const std::function<std::unique_ptr<dbFile>()>& openFile, bool isNew) {
   try {
-    // The initial index only shapes a new store, so an existing one opens whatever it is. A
-    // truncating open checks it first, so that refused settings truncate nothing.
-    if (truncates) newStoreRoot(settings.initIndex);
+    // The initial index only shapes a new store, so an existing one opens whatever it is. Where
+    // the store is sure to be new, it is checked first, so that refused settings truncate or
+    // create nothing.
+    if (isNew) newStoreRoot(settings.initIndex);
     file_ = openFile();
     if (!readHeader()) writeNewStore(*file_, header_, newStoreRoot(settings.initIndex));
     working_ = header_.nextRoot();

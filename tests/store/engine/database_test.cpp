@@ -1,5 +1,7 @@
 // Opening, closing and transactions.
 
+#include <filesystem>
+
 #include "tests/harness/scratch_directory.h"
 #include "tests/store/engine/memory_disk.h"
 #include "tests/store/engine/space_audit.h"
@@ -83,6 +85,7 @@ TEST(Database, AStoreInUseIsNeitherOpenedNorTruncated) {
   db.close();
   EXPECT_FALSE(db.open(directory.path("new store")));
   EXPECT_THAT(db.takeReports(), testing::MatchesRegex("2: .*4 GiB.*"));
+  EXPECT_FALSE(std::filesystem::exists(directory.path("new store")));
 
   db.settings.initIndex = 1;
   ASSERT_TRUE(db.open(directory.path("store")));
