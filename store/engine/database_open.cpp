@@ -10,9 +10,11 @@
 namespace orlax {
 
 bool dbDatabase::open(std::string_view fileName, uint32_t attributes) {
+  // A description of segments exists whether its segments hold a store or not.
   std::error_code error;
   const bool isNew = (attributes & dbFile::kTruncate) != 0 ||
-                     !std::filesystem::exists(std::filesystem::path(fileName), error);
+                     (!fileName.starts_with('@') &&
+                      !std::filesystem::exists(std::filesystem::path(fileName), error) && !error);
   return openWith([&] { return openStoreFile(fileName, attributes); }, isNew);
 }
 

@@ -99,12 +99,15 @@ TEST_F(MultiFile, EveryKindOfStoreKeepsItsData) {
       {".RaidBlockSize 5000 $a $b[1] $c", dbFile::kNoBuffering},
   };
   auto textOf = [](oid_t id) { return std::string(id % 50 * 1000, static_cast<char>(id)); };
+  const uint32_t initIndex = db.settings.initIndex;
   for (const auto& [description, attributes] : cases) {
     SCOPED_TRACE(description);
     db.settings.safeMode = !db.settings.safeMode;
+    db.settings.initIndex = initIndex;
     ASSERT_TRUE(db.open(described(description), attributes | dbFile::kTruncate));
     for (oid_t id = kFirstObjectId; id < kFirstObjectId + 50; ++id) db.add(textOf(id));
     db.close();
+    db.settings.initIndex = 535'000'000;  // which shapes only a new store
     ASSERT_TRUE(db.open(described(description), attributes));
     ASSERT_EQ(auditSpace(db), 50);
     for (oid_t id = kFirstObjectId; id < kFirstObjectId + 50; ++id) {
