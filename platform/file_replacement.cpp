@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <filesystem>
 #include <random>
@@ -13,6 +14,8 @@ namespace orlax {
 namespace {
 
 constexpr int kNameAttempts = 100;
+constexpr size_t kNamePrefixLength = 64;  // of the target's name, in that of the new file
+constexpr size_t kCopyBufferSize = 65536;
 constexpr int kMostLinks = 40;  // as many as the kernel follows
 
 // Whether `path` names an entry of /proc, whose links only the kernel can follow: that of a
@@ -53,16 +56,18 @@ bool isLocked(const std::string& path) {
   return locked;
 }
 
-// A new file in the directory of `path`, with its name in `name`; -1, with errno, when none can be
-// made there.
-int createBeside(const std::string& path, std::string& name) {
-  const std::filesystem::path directory = std::filesystem::path(path).parent_path();
+// A new file in the directory of `path`, with its name in `name`; -1, with `error`, when none can
+// be made there. The name says whose it is, should the process end before it is gone.
+int createBeside(const std::string& path, std::string& name, int& error) {
+  const std::filesystem::path target(path);
+  const std::string prefix = "." + target.filename().string().substr(0, kNamePrefixLength);
   std::random_device random;
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    name = (directory / (".orlax-" + std::to_string(random()))).string();
+    name = (target.parent_path() / (prefix + ".orlax-" + std::to_string(random()))).string();
     // As for any new file, the process's umask decides the permissions.
     const int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (descriptor >= 0 || errno != EEXIST) return descriptor;
+    error = errno;
+    if (descriptor >= 0 || error != EEXIST) return descriptor;
   }
   return -1;
 }
@@ -74,12 +79,16 @@ FileReplacement::FileReplacement(const std::string& path) {
   target_ = target.path;
   struct stat old {};
   const bool exists = ::stat(target_.c_str(), &old) == 0;
-  if (exists && !S_ISREG(old.st_mode)) {
-    file_.open(target_, std::ios::binary);
+  if (!exists && errno != ENOENT) {  // such as a loop of links
+    file_.setstate(std::ios::failbit);
     return;
   }
-  if (exists && isLocked(target_)) {
+  if (exists && (S_ISREG(old.st_mode) || S_ISBLK(old.st_mode)) && isLocked(target_)) {
     file_.setstate(std::ios::failbit);
+    return;
+  }
+  if (exists && !S_ISREG(old.st_mode)) {
+    file_.open(target_, std::ios::binary);
     return;
   }
   if (target.throughProc) {
@@ -87,15 +96,20 @@ FileReplacement::FileReplacement(const std::string& path) {
     return;
   }
 
-  descriptor_ = createBeside(target_, beside_);
+  int error = 0;
+  descriptor_ = createBeside(target_, beside_, error);
   if (descriptor_ >= 0) {
     way_ = Way::kBeside;
-    if (exists) fchmod(descriptor_, old.st_mode & 07777);
+    if (exists) {
+      // Only root may give a file to another owner; for others the file is theirs already.
+      (void)fchown(descriptor_, old.st_uid, old.st_gid);
+      (void)fchmod(descriptor_, old.st_mode & 07777);
+    }
     file_.open(beside_, std::ios::binary);
     return;
   }
   beside_.clear();
-  if (exists && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+  if (exists && (error == EACCES || error == EPERM || error == EROFS)) {
     gather();
   } else {
     file_.setstate(std::ios::failbit);
@@ -118,18 +132,30 @@ FileReplacement::~FileReplacement() {
 }
 
 FileResult FileReplacement::commit() {
-  if (way_ == Way::kGathered) {
-    if (!gathered_) return EIO;
-    file_.open(target_, std::ios::binary);
-    file_ << gathered_.view();
-  }
+  if (way_ == Way::kGathered) return gathered_ ? overwrite(gathered_) : EIO;
   file_.close();
   if (!file_) return EIO;
   if (way_ != Way::kBeside) return kFileOk;
   if (fdatasync(descriptor_) < 0) return errno;
-  if (::rename(beside_.c_str(), target_.c_str()) < 0) return errno;
+  if (::rename(beside_.c_str(), target_.c_str()) < 0) {
+    // The directory forbids it (sticky, and the file is another's), or the file is mounted.
+    if (errno != EPERM && errno != EACCES && errno != EBUSY) return errno;
+    std::ifstream content(beside_, std::ios::binary);
+    return overwrite(content);
+  }
   beside_.clear();
   return syncDirectoryOf(target_);
+}
+
+FileResult FileReplacement::overwrite(std::istream& content) {
+  std::ofstream out(target_, std::ios::binary);
+  std::array<char, kCopyBufferSize> buffer{};
+  while (out && content) {
+    content.read(buffer.data(), buffer.size());
+    out.write(buffer.data(), content.gcount());
+  }
+  out.close();
+  return out && content.eof() ? kFileOk : EIO;
 }
 
 }  // namespace orlax

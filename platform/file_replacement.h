@@ -1,16 +1,19 @@
 // New content for a file, which takes the place of the old content whole or not at all.
 //
 // - Until commit, the file is as it was. The new content goes to a file of its own in the same
-//   directory, which commit makes durable and then renames over the old one in one step.
+//   directory, which commit makes durable and then renames over the old one in one step. That
+//   parts the name from the file's other hard links, which keep the old content.
 // - Where no file can be made beside it (in a directory that the process may not write) or the
-//   path leads through /proc (as /dev/stdout does), the content is gathered in memory and written
-//   over the old one at commit: then only a failing disk can leave it cut short.
+//   path leads through /proc (as /dev/stdout does), the content is gathered in memory; where the
+//   new file cannot be renamed over the old one (in a sticky directory, or onto a mounted file),
+//   it is read back. Then commit writes it over the old content, and only a crash or a failing
+//   disk can leave that cut short.
 // - What is no regular file, such as a device or a pipe, has no content to keep: it is written in
 //   place as the content comes.
-// - A file that a store holds locked is never replaced.
+// - A file or a device that a store holds locked is never written.
 // - A replacement that is not committed leaves nothing behind.
-// - The new file keeps the old one's permission bits; a symbolic link stays, and the file at its
-//   end is replaced.
+// - The new file keeps the old one's permission bits, and for root its owner; a symbolic link
+//   stays, and the file at its end is replaced.
 #pragma once
 
 #include <fstream>
@@ -37,13 +40,14 @@ class FileReplacement {
   enum class Way { kBeside, kGathered, kInPlace };
 
   void gather();
+  FileResult overwrite(std::istream& content);
 
   std::string target_;  // the file that is replaced
   Way way_ = Way::kInPlace;
   std::string beside_;   // the new file, while it is not renamed
   int descriptor_ = -1;  // of the new file, to make it durable
   std::ofstream file_;
-  std::ostringstream gathered_;
+  std::stringstream gathered_;
   std::ostream* stream_ = &file_;
 };
 

@@ -164,8 +164,8 @@ cases({
    "turtle", "Turtle cannot hold a text that is not UTF-8"},
   {"a literal that is not UTF-8, in rule text", rdf.rules, '<p>(?a, "\255") :- <q>(?a, ?b) .',
    "datalog", "Rule text cannot hold a text that is not UTF-8"},
-  {"a variable that is not UTF-8, in rule text", rdf.rules, "{ ?a <q> ?b\255 } => { ?a <p> ?b\255 }",
-   nil, "Rule text cannot hold a text that is not UTF-8"},
+  {"a variable that is not UTF-8, in rule text", rdf.rules,
+   "{ ?a <q> ?b\255 } => { ?a <p> ?b\255 }", nil, "Rule text cannot hold a text that is not UTF-8"},
 }, function(functions, text, format, message)
   functions.create("refused", text)
   scratch("exports/old", "precious")
@@ -216,6 +216,20 @@ test("an export through a link that leads nowhere yet makes the file and keeps t
   shell("rm " .. exported "dangling" .. " " .. exported "new")
 end)
 
+test("an export through a loop of links is refused, and a long name is no trouble", function()
+  graph.create("g", turtle)
+  shell("cd " .. exports .. " && ln -s one two && ln -s two one")
+  expectError("could not open '" .. exported "one" .. "' for writing",
+              graph.export, {uri = "g", file = exported "one", format = "triples"})
+  expectEqual((shell("cd " .. exports .. " && stat -c '%n %F' one two")),
+              "one symbolic link\ntwo symbolic link\n")
+  shell("rm " .. exported "one" .. " " .. exported "two")
+  local long = exported(("n"):rep(250) .. ".nt")
+  for _ = 1, 2 do graph.export {uri = "g", file = long} end
+  expectEqual(readFile(long), "<http://test/a>  <http://test/b>  <http://test/c>.\n")
+  os.remove(long)
+end)
+
 test("an export never replaces a file that a store holds", function()
   graph.create("g", turtle)
   expectError("could not open '" .. store.file .. "' for writing",
@@ -243,15 +257,17 @@ test("an export to the standard output leaves it the file that it was", function
                "<http://test/a>  <http://test/b>  <http://test/c>.\nand after it\n"})
 end)
 
-test("an export into a directory that may not be written replaces the file in place", function()
-  -- Root may write into any directory, so there the export runs as nobody.
+test("an export where the file cannot be replaced writes over it in place", function()
+  -- In a directory that may not be written, and in a sticky one, where only the owner of a file
+  -- may rename over it. Root may do both, so there the export runs as nobody.
   local directory = shell("mktemp -d"):match("[^\n]+")
   finally(function() shell("chmod -R u+w '" .. directory .. "'; rm -rf '" .. directory .. "'") end)
   local library = rdf.path "OrlaxStore"
   shell(("cd '%s' && chmod 755 . && mkdir -m 755 lib && mkdir -m 777 data && " ..
-                    "mkdir ro && cp '%sOrlaxStore.so' '%sDrovel.so' lib && " ..
-                    "printf precious > ro/old && chmod 666 ro/old && chmod 555 ro"):format(
-                     directory, library, library))
+         "cp '%sOrlaxStore.so' '%sDrovel.so' lib && " ..
+         "mkdir ro && printf precious > ro/old && chmod 666 ro/old && chmod 555 ro && " ..
+         "mkdir -m 1777 sticky && printf shared > sticky/old && chmod 666 sticky/old"):format(
+         directory, library, library))
   local code = ([[
     require "OrlaxStore"
     local directory = %q
@@ -262,6 +278,7 @@ test("an export into a directory that may not be written replaces the file in pl
     print(select(2, pcall(rdf.graph.export, export)))
     print(io.open(export.file):read("*a"))
     rdf.graph.export {uri = "g", file = export.file, format = "triples"}
+    rdf.graph.export {uri = "g", file = directory .. "/sticky/old", format = "triples"}
     rdf.close()]]):format(directory)
   local script = directory .. "/export.lua"
   local file = assert(io.open(script, "w"))
@@ -271,8 +288,11 @@ test("an export into a directory that may not be written replaces the file in pl
   local output, status = shell(("%senv LD_PRELOAD='%s' LUA_CPATH='%s/lib/?.so' lua5.1 '%s'"):format(
     user or "", os.getenv("LD_PRELOAD") or "", directory, script))
   expectEqual({output, status}, {"N-Triples cannot hold a text that is not UTF-8\nprecious\n", 0})
-  expectEqual({readFile(directory .. "/ro/old"), (shell("ls -A '" .. directory .. "/ro'"))},
-              {"<http://test/a>  <http://test/b>  <http://test/c>.\n", "old\n"})
+  for _, place in ipairs {"ro", "sticky"} do
+    expectEqual({readFile(directory .. "/" .. place .. "/old"),
+                 (shell("ls -A '" .. directory .. "/" .. place .. "'"))},
+                {"<http://test/a>  <http://test/b>  <http://test/c>.\n", "old\n"})
+  end
 end)
 
 test("rule sets", function()
