@@ -116,13 +116,15 @@ test("the example page's query runs on a page of rows", function()
   expectContains(answer.body, "<tr><td>Rhine<td>1233<td>\n")
 
   local update = [[PREFIX : <http://example.org/rivers#>
-    INSERT DATA { :Tauber :slope 1e999, "-INF"^^<http://www.w3.org/2001/XMLSchema#double> }]]
+    INSERT DATA { :Tauber :slope 1e999, "-INF"^^<http://www.w3.org/2001/XMLSchema#double>,
+                                     "NaN"^^<http://www.w3.org/2001/XMLSchema#double> }]]
   expectEqual(httpd.fetch(url .. "/store?update", "-u", "editor:chosen",
                           "--data-urlencode", "sparql=" .. update).status, 200)
   for _, case in ipairs {
     {"ASK { ?s ?p ?o }", 200, "<p>Yes.</p>"},
     {"SELECT ?s { ?r <http://example.org/rivers#slope> ?s } ORDER BY ?s", 200,
-     "<tr><td>-INF\n<tr><td>INF\n"},
+     "<tr><td>-INF\n<tr><td>INF\n<tr><td>NaN\n"},
+    {"DESCRIBE <nothing>", 200, "<p>No triples.</p>"},
     {'# the river\nDESCRIBE ?r { ?r <http://example.org/rivers#name> "Blies" }', 200,
      "<pre>&lt;http://example.org/rivers#Blies>  a &lt;http://example.org/rivers#River> ;"},
     {'SELECT ?s { ?s ?p "<b>" }', 200, "<p>0 rows</p>"},
