@@ -37,10 +37,14 @@ local function stop()
 end
 finally(stop)
 
-local function insertTauber(...)
-  local update = [[PREFIX : <http://example.org/rivers#>
-    INSERT DATA { :Tauber :name "Tauber <&>" ; :length 130 ; :flowsInto :Main }]]
+-- The status of an update; the rest are curl's arguments.
+local function postUpdate(update, ...)
   return httpd.fetch(url .. "/store?update", "--data-urlencode", "sparql=" .. update, ...).status
+end
+
+local function insertTauber(...)
+  return postUpdate([[PREFIX : <http://example.org/rivers#>
+    INSERT DATA { :Tauber :name "Tauber <&>" ; :length 130 ; :flowsInto :Main }]], ...)
 end
 
 start("")
@@ -86,8 +90,7 @@ end)
 
 test("an acknowledged update outlasts a killed child", function()
   local update = "PREFIX : <http://example.org/rivers#> INSERT DATA { :Tauber :mouth :Wertheim }"
-  expectEqual(httpd.fetch(url .. "/store?update", "-u", "editor:chosen",
-                          "--data-urlencode", "sparql=" .. update).status, 200)
+  expectEqual(postUpdate(update, "-u", "editor:chosen"), 200)
   local child = httpdChild()
   httpd.run("kill -9 " .. child)
   httpd.waitUntil("another child serves", function()
@@ -118,8 +121,7 @@ test("the example page's query runs on a page of rows", function()
   local update = [[PREFIX : <http://example.org/rivers#>
     INSERT DATA { :Tauber :slope 1e999, "-INF"^^<http://www.w3.org/2001/XMLSchema#double>,
                                      "NaN"^^<http://www.w3.org/2001/XMLSchema#double> }]]
-  expectEqual(httpd.fetch(url .. "/store?update", "-u", "editor:chosen",
-                          "--data-urlencode", "sparql=" .. update).status, 200)
+  expectEqual(postUpdate(update, "-u", "editor:chosen"), 200)
   for _, case in ipairs {
     {"ASK { ?s ?p ?o }", 200, "<p>Yes.</p>"},
     {"SELECT ?s { ?r <http://example.org/rivers#slope> ?s } ORDER BY ?s", 200,
