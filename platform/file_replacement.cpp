@@ -122,7 +122,6 @@ void FileReplacement::gather() {
     return file_.setstate(std::ios::failbit);
   }
   way_ = Way::kGathered;
-  stream_ = &gathered_;
 }
 
 FileReplacement::~FileReplacement() {

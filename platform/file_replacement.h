@@ -32,7 +32,10 @@ class FileReplacement {
   ~FileReplacement();
 
   // Has failed already when the file may not be written.
-  std::ostream& stream() { return *stream_; }
+  std::ostream& stream() {
+    if (way_ == Way::kGathered) return gathered_;
+    return file_;
+  }
 
   FileResult commit();
 
@@ -48,7 +51,6 @@ class FileReplacement {
   int descriptor_ = -1;  // of the new file, to make it durable
   std::ofstream file_;
   std::stringstream gathered_;
-  std::ostream* stream_ = &file_;
 };
 
 }  // namespace orlax

@@ -25,7 +25,7 @@ bool hasVariablePredicate(const DBrule& rule) {
 
 class CRule2stream : CTurtle2stream {
  public:
-  explicit CRule2stream(COutStream& out) : CTurtle2stream(out, "Rule text") {}
+  explicit CRule2stream(COutStream& out) : CTurtle2stream(out, kRuleText) {}
 
   void writeRuleSet(std::span<const DBrule> rules, RuleForm form) {
     for (const DBrule& rule : rules) {

@@ -102,8 +102,8 @@ int rulesExport(LuaCall& call) {
   if (!id) raiseLuaError("unknown rules resource: ", options.uri);
   const DBrules ruleSet = loadRuleSet(id);
   const Document write = [&](COutStream& out) {
-    requireUtf8("Rule text", ruleSet.uri);
-    requireUtf8("Rule text", ruleSet.fileName);
+    requireUtf8(kRuleText, ruleSet.uri);
+    requireUtf8(kRuleText, ruleSet.fileName);
     out << "# URI = " << ruleSet.uri << "\n# fileName = " << ruleSet.fileName << "\n\n";
     writeRuleSet(out, ruleSet.rules,
                  options.format == "datalog" ? RuleForm::kDatalog : RuleForm::kBraced);
