@@ -61,10 +61,13 @@ local function holds(pattern)
   return httpd.xpath(reply.body, "string(//*[local-name()='boolean'])") == "true"
 end
 
--- The processes that `parent` started, with their program names.
+-- The processes that `parent` started, with their program names. There may be none at the moment,
+-- as between the end of a child and the start of the next: ps then lists nothing, and fails.
 local function children(parent)
   local found = {}
-  for id, name in httpd.run("ps -o pid=,comm= --ppid " .. parent):gmatch("(%d+) +(%S+)") do
+  local listing, status = shell("ps -o pid=,comm= --ppid " .. parent)
+  assert(status == 0 or listing == "", listing)
+  for id, name in listing:gmatch("(%d+) +(%S+)") do
     found[#found + 1] = {id = id, name = name}
   end
   return found
