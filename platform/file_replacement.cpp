@@ -1,160 +1,221 @@
 #include "platform/file_replacement.h"
 
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/file.h>
-#include <sys/stat.h>
+#include <sys/mman.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <filesystem>
 #include <random>
+#include <string_view>
 
 namespace orlax {
 namespace {
 
+constexpr size_t kBufferSize = 65536;
 constexpr int kNameAttempts = 100;
-constexpr size_t kNamePrefixLength = 64;  // of the target's name, in that of the new file
-constexpr size_t kCopyBufferSize = 65536;
-constexpr int kMostLinks = 40;  // as many as the kernel follows
+constexpr size_t kNamePrefixLength = 64;  // of the file's name, in the name that the content has
+                                          // for a moment before the rename
 
-// Whether `path` names an entry of /proc, whose links only the kernel can follow: that of a
-// descriptor leads to whatever the descriptor has open, which must stay the file that it is.
-bool isInProc(const std::filesystem::path& path) {
-  std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-  const std::string directory =
-      std::filesystem::weakly_canonical(absolute.parent_path(), error).string();
-  return !error && (directory == "/proc" || directory.starts_with("/proc/"));
+template <class Call>
+auto uninterrupted(Call call) {
+  auto result = call();
+  while (result < 0 && errno == EINTR) result = call();
+  return result;
 }
 
-struct Target {
-  std::string path;
-  bool throughProc = false;
-};
-
-// The file at the end of the symbolic links of `path`, whether it exists or not.
-Target targetOf(const std::string& path) {
-  std::filesystem::path current(path);
-  for (int link = 0; link < kMostLinks; ++link) {
-    if (isInProc(current)) return {path, true};
-    std::error_code error;
-    if (!std::filesystem::is_symlink(current, error)) break;
-    const std::filesystem::path next = std::filesystem::read_symlink(current, error);
-    if (error) break;
-    current = next.is_absolute() ? next : current.parent_path() / next;
+bool writeAll(int descriptor, std::string_view bytes, off_t position = -1) {
+  while (!bytes.empty()) {
+    const ssize_t count = uninterrupted([&] {
+      return position < 0 ? ::write(descriptor, bytes.data(), bytes.size())
+                          : ::pwrite(descriptor, bytes.data(), bytes.size(), position);
+    });
+    if (count <= 0) return false;
+    bytes.remove_prefix(count);
+    if (position >= 0) position += count;
   }
-  return {current.string()};
+  return true;
+}
+
+// The file at `path`, opened for writing; the kernel follows the links. `throughProc` tells of a
+// path that may lead through a link of /proc to a file that is open somewhere, which must stay the
+// file that it is: the kernel says so, or cannot tell.
+int openTarget(const std::string& path, int flags, bool& throughProc) {
+  open_how how{};
+  how.flags = flags | O_WRONLY | O_CLOEXEC | O_NOCTTY;
+  how.mode = (flags & O_CREAT) ? 0666 : 0;  // as for any new file, the umask decides
+  how.resolve = RESOLVE_NO_MAGICLINKS;
+  const int descriptor = int(uninterrupted(
+      [&] { return syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how); }));
+  // ELOOP is also the answer to a loop of links, which the open below refuses again.
+  if (descriptor >= 0 || (errno != ELOOP && errno != ENOSYS && errno != EPERM)) return descriptor;
+  throughProc = true;
+  return uninterrupted([&] { return ::open(path.c_str(), int(how.flags), mode_t(how.mode)); });
 }
 
 // Whether a store, of this process or another, holds the file locked.
-bool isLocked(const std::string& path) {
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (descriptor < 0) return false;
-  const bool locked = flock(descriptor, LOCK_EX | LOCK_NB) < 0 && errno == EWOULDBLOCK;
-  ::close(descriptor);  // which ends a lock that it took
-  return locked;
+bool isLocked(int descriptor) {
+  if (flock(descriptor, LOCK_EX | LOCK_NB) == 0) return flock(descriptor, LOCK_UN), false;
+  return errno == EWOULDBLOCK;
 }
 
-// A new file in the directory of `path`, with its name in `name`; -1, with `error`, when none can
-// be made there. The name says whose it is, should the process end before it is gone.
-int createBeside(const std::string& path, std::string& name, int& error) {
-  const std::filesystem::path target(path);
-  const std::string prefix = "." + target.filename().string().substr(0, kNamePrefixLength);
-  std::random_device random;
-  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    name = (target.parent_path() / (prefix + ".orlax-" + std::to_string(random()))).string();
-    // As for any new file, the process's umask decides the permissions.
-    const int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    error = errno;
-    if (descriptor >= 0 || error != EEXIST) return descriptor;
-  }
-  return -1;
+bool isSameFile(const struct stat& one, const struct stat& other) {
+  return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
 }  // namespace
 
-FileReplacement::FileReplacement(const std::string& path) {
-  const Target target = targetOf(path);
-  target_ = target.path;
-  struct stat old {};
-  const bool exists = ::stat(target_.c_str(), &old) == 0;
-  if (!exists && errno != ENOENT) {  // such as a loop of links
-    file_.setstate(std::ios::failbit);
-    return;
+// The stream's bytes go to a descriptor that it does not own.
+class FileReplacement::DescriptorBuffer : public std::streambuf {
+ public:
+  explicit DescriptorBuffer(int descriptor) : descriptor_(descriptor) { reset(); }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (sync() != 0) return traits_type::eof();
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    *pptr() = traits_type::to_char_type(c);
+    pbump(1);
+    return c;
   }
-  if (exists && (S_ISREG(old.st_mode) || S_ISBLK(old.st_mode)) && isLocked(target_)) {
-    file_.setstate(std::ios::failbit);
-    return;
+
+  int sync() override {
+    const std::string_view pending(pbase(), pptr() - pbase());
+    reset();
+    return writeAll(descriptor_, pending) ? 0 : -1;
   }
-  if (exists && !S_ISREG(old.st_mode)) {
-    file_.open(target_, std::ios::binary);
-    return;
+
+ private:
+  void reset() { setp(bytes_.data(), bytes_.data() + bytes_.size()); }
+
+  const int descriptor_;
+  std::array<char, kBufferSize> bytes_;
+};
+
+FileReplacement::FileReplacement(const std::string& path) : stream_(nullptr) {
+  if (path.find('\0') != std::string::npos) return;
+  target_ = openTarget(path, 0, throughProc_);
+  if (target_ < 0 && errno == ENOENT) {
+    target_ = openTarget(path, O_CREAT, throughProc_);
+    made_ = target_ >= 0;
   }
-  if (target.throughProc) {
-    gather();
+  if (target_ < 0 || fstat(target_, &old_) < 0) return;
+  const bool regular = S_ISREG(old_.st_mode);
+  if ((regular || S_ISBLK(old_.st_mode)) && isLocked(target_)) return;
+  if (!regular) {
+    buffer_ = std::make_unique<DescriptorBuffer>(target_);
+    stream_.rdbuf(buffer_.get());
     return;
   }
 
-  int error = 0;
-  descriptor_ = createBeside(target_, beside_, error);
-  if (descriptor_ >= 0) {
-    way_ = Way::kBeside;
-    if (exists) {
-      // Only root may give a file to another owner; for others the file is theirs already.
-      (void)fchown(descriptor_, old.st_uid, old.st_gid);
-      (void)fchmod(descriptor_, old.st_mode & 07777);
-    }
-    file_.open(beside_, std::ios::binary);
-    return;
+  findEntry();
+  if (directory_ >= 0 && !throughProc_) {
+    // No other process can open a file that has no name; the mode is for when it gets one.
+    content_ = uninterrupted(
+        [&] { return ::openat(directory_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600); });
   }
-  beside_.clear();
-  if (exists && (error == EACCES || error == EPERM || error == EROFS)) {
-    gather();
-  } else {
-    file_.setstate(std::ios::failbit);
-  }
+  if (content_ < 0) gather();
+  if (content_ < 0) return;
+  buffer_ = std::make_unique<DescriptorBuffer>(content_);
+  stream_.rdbuf(buffer_.get());
 }
 
-// The old content stays until commit writes over it, so it must be writable now.
-void FileReplacement::gather() {
-  if (faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
-    return file_.setstate(std::ios::failbit);
+// The kernel's name for the file that it opened, which holds no link: the entry to replace.
+void FileReplacement::findEntry() {
+  std::error_code error;
+  const std::filesystem::path name =
+      std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(target_), error);
+  if (error || !name.is_absolute()) return;
+  const int directory = uninterrupted(
+      [&] { return ::open(name.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+  if (directory < 0) return;
+  struct stat entry {};
+  if (fstatat(directory, name.filename().c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !isSameFile(entry, old_)) {
+    ::close(directory);
+    return;
   }
-  way_ = Way::kGathered;
+  directory_ = directory;
+  name_ = name.filename();
 }
+
+// Where the content cannot be renamed over the file, it is gathered in memory.
+void FileReplacement::gather() { content_ = memfd_create("export", MFD_CLOEXEC); }
 
 FileReplacement::~FileReplacement() {
-  file_.close();
-  if (descriptor_ >= 0) ::close(descriptor_);
-  if (!beside_.empty()) ::unlink(beside_.c_str());
+  // A file that this replacement made is removed, unless somebody has written to it meanwhile.
+  struct stat entry {};
+  if (made_ && directory_ >= 0 &&
+      fstatat(directory_, name_.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
+      isSameFile(entry, old_) && entry.st_size == 0) {
+    unlinkat(directory_, name_.c_str(), 0);
+  }
+  for (const int descriptor : {content_, directory_, target_}) {
+    if (descriptor >= 0) ::close(descriptor);
+  }
 }
 
 FileResult FileReplacement::commit() {
-  if (way_ == Way::kGathered) return gathered_ ? overwrite(gathered_) : EIO;
-  file_.close();
-  if (!file_) return EIO;
-  if (way_ != Way::kBeside) return kFileOk;
-  if (fdatasync(descriptor_) < 0) return errno;
-  if (::rename(beside_.c_str(), target_.c_str()) < 0) {
-    // The directory forbids it (sticky, and the file is another's), or the file is mounted.
-    if (errno != EPERM && errno != EACCES && errno != EBUSY) return errno;
-    std::ifstream content(beside_, std::ios::binary);
-    return overwrite(content);
+  if (!stream_.flush()) return EIO;
+  FileResult result = kFileOk;
+  if (content_ >= 0) {
+    result = directory_ >= 0 && !throughProc_ ? rename() : kRenameRefused;
+    if (result == kRenameRefused) result = overwrite();
   }
-  beside_.clear();
-  return syncDirectoryOf(target_);
+  if (result == kFileOk) made_ = false;
+  return result;
 }
 
-FileResult FileReplacement::overwrite(std::istream& content) {
-  std::ofstream out(target_, std::ios::binary);
-  std::array<char, kCopyBufferSize> buffer{};
-  while (out && content) {
-    content.read(buffer.data(), buffer.size());
-    out.write(buffer.data(), content.gcount());
+// Links the content into the directory under a name of its own, and renames that over the file.
+FileResult FileReplacement::rename() {
+  if (uninterrupted([&] { return fdatasync(content_); }) < 0) return errno;
+  // Owner first, since a new owner drops the set-user-ID and set-group-ID bits. Only root may give
+  // a file to another owner; for others the file is theirs already.
+  (void)fchown(content_, old_.st_uid, old_.st_gid);
+  if (fchmod(content_, old_.st_mode & 07777) < 0) return errno;
+
+  const std::string self = "/proc/self/fd/" + std::to_string(content_);
+  const std::string prefix = "." + name_.substr(0, kNamePrefixLength) + ".orlax-";
+  std::random_device random;
+  std::string temporary;
+  for (int attempt = 0;; ++attempt) {
+    if (attempt == kNameAttempts) return kRenameRefused;
+    temporary = prefix + std::to_string(random());
+    // Through /proc for any user; without it, only root may link a descriptor.
+    if (linkat(AT_FDCWD, self.c_str(), directory_, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+        linkat(content_, "", directory_, temporary.c_str(), AT_EMPTY_PATH) == 0) {
+      break;
+    }
+    if (errno != EEXIST) return kRenameRefused;
   }
-  out.close();
-  return out && content.eof() ? kFileOk : EIO;
+  if (renameat(directory_, temporary.c_str(), directory_, name_.c_str()) < 0) {
+    const int error = errno;
+    unlinkat(directory_, temporary.c_str(), 0);
+    // The directory forbids it (sticky, and the file is another's), or the file is mounted.
+    return error == EPERM || error == EACCES || error == EBUSY ? kRenameRefused : error;
+  }
+  const FileResult synced = uninterrupted([&] { return fsync(directory_); }) < 0 ? errno : kFileOk;
+  return synced == EINVAL ? kFileOk : synced;
+}
+
+// The whole content, written over the file from its start.
+FileResult FileReplacement::overwrite() {
+  std::array<char, kBufferSize> bytes{};
+  off_t position = 0;
+  while (true) {
+    const ssize_t count =
+        uninterrupted([&] { return pread(content_, bytes.data(), bytes.size(), position); });
+    if (count < 0) return errno;
+    if (count == 0) break;
+    if (!writeAll(target_, {bytes.data(), size_t(count)}, position)) return errno ? errno : EIO;
+    position += count;
+  }
+  if (uninterrupted([&] { return ftruncate(target_, position); }) < 0) return errno;
+  return uninterrupted([&] { return fdatasync(target_); }) < 0 ? errno : kFileOk;
 }
 
 }  // namespace orlax

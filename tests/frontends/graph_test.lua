@@ -205,9 +205,16 @@ test("an export replaces the file whole, through a link, and keeps its permissio
   shell("rm " .. exported "link")
 end)
 
-test("an export through a link that leads nowhere yet makes the file and keeps the link", function()
+test("an export through a link that leads nowhere yet makes the file and keeps the link, unless it fails", function()
   graph.create("g", turtle)
+  graph.create("refused", '<a> <b> "\255" .')
   shell("cd " .. exports .. " && ln -s new dangling")
+  local before = exportsDirectory()
+  for _, name in ipairs {"dangling", "fresh"} do
+    expectError("N-Triples cannot hold a text that is not UTF-8",
+                graph.export, {uri = "refused", file = exported(name), format = "triples"})
+  end
+  expectEqual(exportsDirectory(), before)
   graph.export {uri = "g", file = exported "dangling", format = "triples"}
   local kinds = shell("cd " .. exports .. " && stat -c '%n %F' dangling new")
   expectEqual({readFile(exported "new"), kinds},
@@ -257,44 +264,73 @@ test("an export to the standard output leaves it the file that it was", function
                "<http://test/a>  <http://test/b>  <http://test/c>.\nand after it\n"})
 end)
 
-test("an export where the file cannot be replaced writes over it in place", function()
-  -- In a directory that may not be written, and in a sticky one, where only the owner of a file
-  -- may rename over it. Root may do both, so there the export runs as nobody.
+-- A directory with the modules, where `prepare` has run, for scripts of another user.
+local function sharedDirectory(prepare)
   local directory = shell("mktemp -d"):match("[^\n]+")
   finally(function() shell("chmod -R u+w '" .. directory .. "'; rm -rf '" .. directory .. "'") end)
   local library = rdf.path "OrlaxStore"
   shell(("cd '%s' && chmod 755 . && mkdir -m 755 lib && mkdir -m 777 data && " ..
-         "cp '%sOrlaxStore.so' '%sDrovel.so' lib && " ..
-         "mkdir ro && printf precious > ro/old && chmod 666 ro/old && chmod 555 ro && " ..
-         "mkdir -m 1777 sticky && printf shared > sticky/old && chmod 666 sticky/old"):format(
-         directory, library, library))
-  local code = ([[
+         "cp '%sOrlaxStore.so' '%sDrovel.so' lib && %s"):format(directory, library, library, prepare))
+  return directory
+end
+
+-- What `code` prints, run as nobody where this is root, else as this user, with the modules of
+-- `directory` and a store that holds the graphs g and refused. `directory` is its global too.
+local function runAsAnotherUser(directory, code)
+  local script = scratch("another.lua", ([[
     require "OrlaxStore"
-    local directory = %q
+    directory = %q
     rdf.open {file = directory .. "/data/s.db", uri = "http://test/", initIndex = 8192}
     rdf.graph.create("g", "<a> <b> <c> .")
     rdf.graph.create("refused", '<a> <b> "\255" .')
-    local export = {uri = "refused", file = directory .. "/ro/old", format = "triples"}
-    print(select(2, pcall(rdf.graph.export, export)))
-    print(io.open(export.file):read("*a"))
-    rdf.graph.export {uri = "g", file = export.file, format = "triples"}
-    rdf.graph.export {uri = "g", file = directory .. "/sticky/old", format = "triples"}
-    rdf.close()]]):format(directory)
-  local script = directory .. "/export.lua"
-  local file = assert(io.open(script, "w"))
-  file:write(code)
-  file:close()
+    %s
+    rdf.close()]]):format(directory, code))
+  shell("chmod 644 '" .. script .. "' && cp '" .. script .. "' '" .. directory .. "'")
   local user = shell("id -u") == "0\n" and "setpriv --reuid=nobody --regid=nogroup --clear-groups "
   local output, status = shell(("%senv LD_PRELOAD='%s' LUA_CPATH='%s/lib/?.so' lua5.1 '%s'"):format(
-    user or "", os.getenv("LD_PRELOAD") or "", directory, script))
-  expectEqual({output, status}, {"N-Triples cannot hold a text that is not UTF-8\nprecious\n", 0})
-  for _, place in ipairs {"ro", "sticky"} do
-    expectEqual({readFile(directory .. "/" .. place .. "/old"),
-                 (shell("ls -A '" .. directory .. "/" .. place .. "'"))},
-                {"<http://test/a>  <http://test/b>  <http://test/c>.\n", "old\n"})
+    user or "", os.getenv("LD_PRELOAD") or "", directory, directory .. "/another.lua"))
+  assert(status == 0, output)
+  return output
+end
+
+test("an export where the file cannot be replaced writes over it in place, once it is whole", function()
+  -- In a directory that may not be written, and in a sticky one, where only the owner of a file
+  -- may rename over it. Root may do both, so there the export runs as nobody, into a file there
+  -- that it may write but not read.
+  local directory = sharedDirectory(
+    "mkdir ro && printf precious > ro/old && chmod 666 ro/old && chmod 555 ro && " ..
+    "mkdir -m 1777 sticky && printf shared > sticky/old && chmod 222 sticky/old")
+  local function export(graph)
+    return runAsAnotherUser(directory, ([[
+      for _, place in ipairs {"ro", "sticky"} do
+        local export = {uri = %q, file = directory .. "/" .. place .. "/old", format = "triples"}
+        print(select(2, pcall(rdf.graph.export, export)))
+      end]]):format(graph))
   end
+  local function state(place)
+    return {readFile(directory .. "/" .. place .. "/old"),
+            (shell("cd '" .. directory .. "/" .. place .. "' && stat -c '%n %a' $(ls -A)"))}
+  end
+  expectEqual(export "refused", ("N-Triples cannot hold a text that is not UTF-8\n"):rep(2))
+  expectEqual({state "ro", state "sticky"}, {{"precious", "old 666\n"}, {"shared", "old 222\n"}})
+  expectEqual(export "g", "\n\n")
+  local document = "<http://test/a>  <http://test/b>  <http://test/c>.\n"
+  expectEqual({state "ro", state "sticky"}, {{document, "old 666\n"}, {document, "old 222\n"}})
 end)
 
+test("an export follows links as the kernel does, which may refuse one that another planted", function()
+  -- Where links in sticky directories are protected, root may not follow one there that nobody
+  -- made, and the export must not either.
+  local directory = sharedDirectory("mkdir -m 1777 sticky && mkdir -m 700 own && printf mine > own/file")
+  local planted, file = directory .. "/sticky/out.nt", directory .. "/own/file"
+  runAsAnotherUser(directory, ("os.execute('ln -s %s %s')"):format(file, planted))
+  local refused = select(2, shell(": >> '" .. planted .. "'")) ~= 0
+  graph.create("g", turtle)
+  local ok, message = pcall(graph.export, {uri = "g", file = planted, format = "triples"})
+  expectEqual({ok, message, readFile(file)},
+              refused and {false, "could not open '" .. planted .. "' for writing", "mine"}
+                      or {true, nil, "<http://test/a>  <http://test/b>  <http://test/c>.\n"})
+end)
 test("rule sets", function()
   store.reset()
   local file = scratch("a.rules", "<p>(?a, ?b) :- <q>(?a, ?b), not <r>(?a, ?b) .")
