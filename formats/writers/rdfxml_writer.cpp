@@ -127,7 +127,11 @@ void CRDF2stream::writePropertyElement(std::string_view name, const DBobject& ob
   const ResourceView type(object.datatype);
   const bool untyped = level_ >= kCompactLevel && isXsdValue(object);
   const std::string_view datatype = untyped ? "" : type.text();
-  if (object.isNative()) return writeLiteralProperty(name, lexicalForm(object), datatype, {});
+  if (object.isNative()) {
+    // Without its datatype, a value is only read by people.
+    return writeLiteralProperty(name, untyped ? lexicalForm(object) : valueText(object), datatype,
+                                {});
+  }
   const LiteralView literal(object.literal());
   writeLiteralProperty(name, literal.text(), datatype, untyped ? "" : literal.language());
 }

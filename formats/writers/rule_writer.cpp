@@ -1,8 +1,5 @@
 #include "formats/writers/rule_writer.h"
 
-#include <charconv>
-#include <cmath>
-
 #include "formats/writers/turtle_writer.h"
 #include "store/support/numbers.h"
 #include "store/support/text.h"
@@ -43,14 +40,8 @@ class CRule2stream : CTurtle2stream {
   }
 
  private:
-  // Turtle's bare numbers may read back with another datatype or fewer digits, and the rule would
-  // then match other triples. These two keep both.
-  void writeDouble(double value) override {
-    if (!std::isfinite(value)) return CTurtle2stream::writeDouble(value);
-    char text[32];
-    const auto end = std::to_chars(text, std::end(text), value, std::chars_format::scientific).ptr;
-    out_ << std::string_view(text, end);
-  }
+  // A decimal without a point would read back as an integer, and the rule would then match other
+  // triples.
   void writeDecimal(std::string_view text) override {
     if (contains(text, ".") || !leadingInteger(text)) return CTurtle2stream::writeDecimal(text);
     writeTyped(text, wellKnown.xsdDecimal);

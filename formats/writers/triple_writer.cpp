@@ -66,7 +66,7 @@ void CTriple2stream::writeObject(const DBobject& object) {
   if (object.datatype == wellKnown.xsdInteger) return writeInteger(object.integer());
   if (object.datatype == wellKnown.xsdDouble) return writeDouble(object.real());
   if (object.datatype == wellKnown.xsdBoolean) return writeBoolean(object.boolean());
-  if (object.isNative()) return writeTyped(lexicalForm(object), object.datatype);
+  if (object.isNative()) return writeTyped(valueText(object), object.datatype);
 
   const LiteralView literal(object.literal());
   if (object.datatype == wellKnown.xsdDecimal) return writeDecimal(literal.text());
@@ -105,7 +105,7 @@ void CTriple2stream::writeInteger(int32_t value) {
 }
 
 void CTriple2stream::writeDouble(double value) {
-  writeTyped(lexicalForm(DBobject::ofDouble(value)), wellKnown.xsdDouble);
+  writeTyped(valueText(DBobject::ofDouble(value)), wellKnown.xsdDouble);
 }
 
 void CTriple2stream::writeBoolean(bool value) {
@@ -141,6 +141,11 @@ bool CTriple2stream::isPlainDatatype(std::string_view iri) {
 std::string CTriple2stream::lexicalForm(const DBobject& value) {
   if (value.datatype == wellKnown.xsdDouble) return formatXsdDouble(value.real());
   return nativeText(value);
+}
+
+std::string CTriple2stream::valueText(const DBobject& value) const {
+  if (format_ == kListing || value.datatype != wellKnown.xsdDouble) return lexicalForm(value);
+  return formatExactXsdDouble(value.real());
 }
 
 void CTriple2stream::writeTyped(std::string_view text, ResourceRef datatype) {

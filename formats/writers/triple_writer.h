@@ -43,7 +43,8 @@ class CTriple2stream {
   // The whole document.
   virtual void exportGraph(GraphRef graph);
 
-  // The lexical form of a native value, with INF and NaN as XML Schema spells them.
+  // The lexical form of a native value for people, with INF and NaN as XML Schema spells them and
+  // a double to ten significant digits.
   static std::string lexicalForm(const DBobject& value);
 
  protected:
@@ -54,6 +55,9 @@ class CTriple2stream {
 
   // As writeObject, but refuses what would keep a document from parsing.
   void writeDocumentObject(const DBobject& object);
+
+  // As lexicalForm, but a document gives a double the digits that read back as the same double.
+  std::string valueText(const DBobject& value) const;
 
   void writeIri(std::string_view iri);
   void writeTyped(std::string_view text, ResourceRef datatype);

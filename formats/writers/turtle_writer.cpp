@@ -43,9 +43,11 @@ void CTurtle2stream::exportGraph(GraphRef graph) {
 
 void CTurtle2stream::writeInteger(int32_t value) { out_ << value; }
 
+// A bare number is a double only with an exponent.
 void CTurtle2stream::writeDouble(double value) {
   if (!std::isfinite(value)) return CTriple2stream::writeDouble(value);
-  out_ << value;
+  const std::string text = valueText(DBobject::ofDouble(value));
+  out_ << text << (contains(text, "e") ? "" : "e0");
 }
 
 void CTurtle2stream::writeBoolean(bool value) { out_ << booleanText(value); }

@@ -15,8 +15,6 @@ constexpr std::string_view kDoctype =
     "<!DOCTYPE sparql [\n\t<!ENTITY xsd \"http://www.w3.org/2001/XMLSchema#\" >\n\t]>\n\n";
 constexpr std::string_view kRoot = "<sparql xmlns=\"http://www.w3.org/2005/sparql-results#\">\n";
 
-constexpr int kDoublePrecision = 6;
-
 // The attribute value for a datatype.
 std::string datatypeText(ResourceRef datatype) {
   if (datatype == wellKnown.xsdInteger) return "&xsd;integer";
@@ -49,7 +47,7 @@ void writeBindingValue(COutStream& out, const DBobject& cell) {
   if (cell.isResource()) {
     writeResource(out, ResourceView(cell.resource()));
   } else if (cell.datatype == wellKnown.xsdDouble) {
-    writeLiteral(out, formatXsdDouble(cell.real(), kDoublePrecision), cell.datatype);
+    writeLiteral(out, formatExactXsdDouble(cell.real()), cell.datatype);
   } else if (cell.isNative()) {
     writeLiteral(out, nativeText(cell), cell.datatype);
   } else {

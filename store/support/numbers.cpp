@@ -39,4 +39,15 @@ std::string formatXsdDouble(double value, int precision) {
   return formatDouble(value, precision);
 }
 
+std::string formatExactXsdDouble(double value) {
+  if (!std::isfinite(value)) return formatXsdDouble(value);
+  // From here on, the plain form of a whole number would spell out more digits than tell it apart.
+  constexpr double kScientificFrom = 1e17;
+  char text[32];
+  char* end = std::abs(value) < kScientificFrom
+                  ? std::to_chars(text, std::end(text), value).ptr
+                  : std::to_chars(text, std::end(text), value, std::chars_format::scientific).ptr;
+  return {text, end};
+}
+
 }  // namespace orlax

@@ -21,4 +21,7 @@ std::string formatDouble(double value, int precision = 10);
 // As formatDouble, but infinities and NaN as XML Schema spells them: INF, -INF and NaN.
 std::string formatXsdDouble(double value, int precision = 10);
 
+// As formatXsdDouble, but with the fewest digits that read back as `value` itself.
+std::string formatExactXsdDouble(double value);
+
 }  // namespace orlax

@@ -60,7 +60,7 @@ test("every kind of value, sorted or not", function()
     "<uri>http://ex.test/?a&amp;b</uri>", "<uri>_:node</uri>",
     '<literal>&lt;&amp;"]]&gt;&#13;\n</literal>', '<literal xml:lang="fr">été</literal>',
     integer(-7),
-    '<literal datatype="&xsd;double">1.23457</literal>',
+    '<literal datatype="&xsd;double">1.23456789</literal>',
     '<literal datatype="&xsd;double">INF</literal>', '<literal datatype="&xsd;double">-INF</literal>',
     '<literal datatype="&xsd;double">NaN</literal>',
     '<literal datatype="&xsd;boolean">true</literal>',
@@ -70,6 +70,18 @@ test("every kind of value, sorted or not", function()
   local query = "SELECT ?v { { ?s :value ?v } UNION { ?s :n 3 } }"
   expectEqual(sorted(values(query)), expected)
   expectEqual(sorted(values(query .. " ORDER BY ?v")), expected)
+end)
+
+test("a double has the fewest digits that read back as it", function()
+  server:uploadTurtle("http://doubles.test/", [[
+    <http://ex.test/s> <http://ex.test/d> 1735516800.123e0, 0.1e0, 0.3333333333333333e0, -2.5e-7,
+      1500e0, 3e-5, 1.7976931348623157e308, 2.2250738585072014e-308, 5e-324 .]])
+  local expected = {"-2.5e-07", "5e-324", "2.2250738585072014e-308", "3e-05", "0.1",
+                    "0.3333333333333333", "1500", "1735516800.123", "1.7976931348623157e+308"}
+  for index, text in ipairs(expected) do
+    expected[index] = '<literal datatype="&xsd;double">' .. text .. "</literal>"
+  end
+  expectEqual(values("SELECT ?d FROM <http://doubles.test/> { ?s ?p ?d } ORDER BY ?d"), expected)
 end)
 
 cases({

@@ -52,7 +52,12 @@ TEST_F(Writers, WritesObjectsInEachFormat) {
     std::string source, triples, turtle, xml;
   } cases[] = {
       {"-42", R"("-42"^^<XSD#integer>)", "-42", R"( rdf:datatype="&xsd;integer">-42</)"},
-      {"1e0", R"("1"^^<XSD#double>)", "1", R"( rdf:datatype="&xsd;double">1</)"},
+      {"1e0", R"("1"^^<XSD#double>)", "1e0", R"( rdf:datatype="&xsd;double">1</)"},
+      {"1735516800.123e0", R"("1735516800.123"^^<XSD#double>)", "1735516800.123e0",
+       R"(double">1735516800.123</)"},
+      {"3e-5", R"("3e-05"^^<XSD#double>)", "3e-05", R"(double">3e-05</)"},
+      {"123456789012345680000e0", R"("1.2345678901234568e+20"^^<XSD#double>)",
+       "1.2345678901234568e+20", R"(double">1.2345678901234568e+20</)"},
       {"-1e999", R"("-INF"^^<XSD#double>)", R"("-INF"^^xsd:double)", R"(double">-INF</)"},
       {R"("nan"^^<XSD#double>)", R"("NaN"^^<XSD#double>)", R"("NaN"^^xsd:double)", ">NaN</"},
       {"true", R"("true"^^<XSD#boolean>)", "true", R"(boolean">true</)"},

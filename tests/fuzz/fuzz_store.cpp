@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -213,10 +214,9 @@ bool isChangedInXml(const DBobject& object) {
          text.back() == '"' || text.find('\r') != std::string_view::npos;
 }
 
-// What a writer cannot give back as it is: a double, to which the Turtle-based writers give its
-// "%.10g" text alone, which reads back as another number and has lost digits in N-Triples too;
-// an IRI that an RDF/XML document made of a namespace that was not absolute, which a reader
-// resolves; and for RDF/XML, what its reader changes.
+// What a writer cannot give back as it is: a NaN, which is written NaN whatever its bits; an IRI
+// that an RDF/XML document made of a namespace that was not absolute, which a reader resolves; and
+// for RDF/XML, what its reader changes.
 bool writerChanges(std::string_view uri, Format format) {
   bool changes = false;
   auto relative = [](ResourceRef resource) {
@@ -225,8 +225,8 @@ bool writerChanges(std::string_view uri, Format format) {
   };
   forEachTriple(loadGraphRecord(findGraph(uri)), [&](const DBtripleKey& triple) {
     const DBobject& object = triple.object;
-    changes = changes || object.datatype == wellKnown.xsdDouble || relative(triple.subject) ||
-              relative(triple.predicate) || relative(object.datatype) ||
+    changes = changes || (object.datatype == wellKnown.xsdDouble && std::isnan(object.real())) ||
+              relative(triple.subject) || relative(triple.predicate) || relative(object.datatype) ||
               (object.isResource() && relative(object.resource())) ||
               (format == kRdfXml && isChangedInXml(object));
   });

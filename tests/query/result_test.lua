@@ -114,10 +114,13 @@ _:bb1n3  <q>  0.1
   expectEqual(listing "DESCRIBE :a LIMIT 1", '<a> <n> "1"^^<#integer> \n')
 end)
 
-test("infinite and NaN doubles in the plain listing", function()
-  q.load([[:x :d 1e999, -1e999, "NaN"^^xsd:double .]], "doubles")
+test("doubles in the plain listing: ten digits, infinities and NaN", function()
+  q.load([[:x :d 1e999, -1e999, "NaN"^^xsd:double, 1735516800.123e0 .]], "doubles")
   expectEqual(listing "SELECT ?d FROM :doubles { :x :d ?d } ORDER BY ?d",
-              "-INF^^xsd:double \nINF^^xsd:double \nNaN^^xsd:double \n")
+              "-INF^^xsd:double \n1735516800^^xsd:double \nINF^^xsd:double \nNaN^^xsd:double \n")
+  expectEqual(listing "SELECT ?d FROM :doubles { :x :d ?d FILTER (?d > 1) }",
+              '"INF"^^<#double> \n"1735516800"^^<#double> \n')
   expectEqual(listing "CONSTRUCT { :x :is 1e999, ?d } FROM :doubles { :x :d ?d FILTER (?d > 0) }",
-              '<x>  <is>  INF\n<x>  <is>  "INF"^^<#double>\n')
+              '<x>  <is>  INF\n<x>  <is>  "INF"^^<#double>\n<x>  <is>  INF\n' ..
+              '<x>  <is>  "1735516800"^^<#double>\n')
 end)
