@@ -1,7 +1,6 @@
 #include "formats/writers/rule_writer.h"
 
 #include "formats/writers/turtle_writer.h"
-#include "store/support/numbers.h"
 #include "store/support/text.h"
 
 namespace orlax {
@@ -40,13 +39,6 @@ class CRule2stream : CTurtle2stream {
   }
 
  private:
-  // A decimal without a point would read back as an integer, and the rule would then match other
-  // triples.
-  void writeDecimal(std::string_view text) override {
-    if (contains(text, ".") || !leadingInteger(text)) return CTurtle2stream::writeDecimal(text);
-    writeTyped(text, wellKnown.xsdDecimal);
-  }
-
   void collectAtomNamespaces(const DBatom& atom) {
     const DBtripleKey& key = atom.key;
     if (atom.subjectSlot == DBatom::kConstant) collectNamespace(key.subject);

@@ -17,11 +17,12 @@ bool isDigits(std::string_view text) {
   return !text.empty() && std::ranges::all_of(text, isAsciiDigit);
 }
 
-bool isBareNumber(std::string_view text) {
+// Digits with a point between them: what Turtle reads bare as a decimal, where it would read the
+// digits alone as an integer.
+bool isBareDecimal(std::string_view text) {
   if (text.starts_with('-')) text.remove_prefix(1);
   const size_t point = text.find('.');
-  return isDigits(text.substr(0, point)) &&
-         (point == text.npos || isDigits(text.substr(point + 1)));
+  return point != text.npos && isDigits(text.substr(0, point)) && isDigits(text.substr(point + 1));
 }
 
 }  // namespace
@@ -53,7 +54,7 @@ void CTurtle2stream::writeDouble(double value) {
 void CTurtle2stream::writeBoolean(bool value) { out_ << booleanText(value); }
 
 void CTurtle2stream::writeDecimal(std::string_view text) {
-  if (!isBareNumber(text)) return CTriple2stream::writeDecimal(text);
+  if (!isBareDecimal(text)) return CTriple2stream::writeDecimal(text);
   out_ << text;
 }
 
