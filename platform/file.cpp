@@ -10,28 +10,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/system_calls.h"
+
 namespace orlax {
 namespace {
-
-template <class Call>
-auto uninterrupted(Call call) {
-  auto result = call();
-  while (result < 0 && errno == EINTR) result = call();
-  return result;
-}
-
-template <class Call>
-FileResult resultOf(Call call) {
-  return uninterrupted(call) < 0 ? errno : kFileOk;
-}
-
-// In a process that has closed its standard streams, their output would otherwise land in the file.
-int aboveStandardStreams(int descriptor) {
-  if (descriptor < 0 || descriptor > STDERR_FILENO) return descriptor;
-  int moved = fcntl(descriptor, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
-  ::close(descriptor);
-  return moved;
-}
 
 // Answers whether that changed anything.
 bool setDirect(int descriptor, bool direct) {

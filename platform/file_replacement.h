@@ -4,19 +4,23 @@
 //   protections against links planted in shared directories; a file that the process may not
 //   write is refused, and so is a file or a device that a store holds locked.
 // - Until commit, the file is as it was. The new content goes to a file without a name in the same
-//   directory, which no other process can open and which is gone if this one ends. Commit makes
-//   it durable, gives it the old file's owner (where the process may) and permission bits, and
-//   renames it over the old file in one step. That parts the name from the file's other hard
-//   links, which keep the old content; a symbolic link stays, and leads to the new file.
-// - Where no such file can be made or renamed over the old one (in a directory that the process
-//   may not write, another's file in a sticky directory, a mounted file, or a path that leads
-//   through /proc, as /dev/stdout does), the content is gathered all the same, and commit writes
-//   the whole of it over the old content through the one descriptor that opened the file. Only a
-//   crash or a failing disk can leave that cut short.
+//   directory, which no other process can open and which is gone if this one ends; on a file
+//   system that has no such files, to one with a name of its own, which for a file that exists
+//   already only this user may open.
+//   Commit makes it durable, gives it the old file's owner (where the process may) and permission
+//   bits, and renames it over the old file in one step. That parts the name from the file's other
+//   hard links, which keep the old content; a symbolic link stays, and leads to the new file.
+// - A new file is made by that rename, with the permissions that the umask leaves. Only a link
+//   that leads to no file yet has the kernel make an empty file at its end at once.
+// - Where the content cannot be renamed over the old file (in a directory that the process may not
+//   write, another's file in a sticky directory, a mounted file, a path that leads through /proc,
+//   as /dev/stdout does, or without /proc a link), it is gathered all the same, and commit writes
+//   the whole of it over the old content through the descriptor that opened the file. The space is
+//   reserved first where the file system can, so that only a crash or a failing disk can leave that
+//   cut short.
 // - What is no regular file, such as a device or a pipe, has no content to keep: it is written as
 //   the content comes.
-// - A replacement that is not committed leaves the file and its directory as they were; a file
-//   that did not exist is not made.
+// - A replacement that is not committed leaves the file and its directory as they were.
 #pragma once
 
 #include <sys/stat.h>
@@ -47,18 +51,20 @@ class FileReplacement {
   // What rename answers where the content has to be written over the file instead.
   static constexpr FileResult kRenameRefused = -2;
 
-  void findEntry();
-  void gather();
+  void openNew(const std::string& path);
+  void findEntry(const std::string& path);
+  void openBeside(mode_t mode);
+  void writeTo(int descriptor);
   FileResult rename();
   FileResult overwrite();
 
-  int target_ = -1;     // the file, opened for writing
+  int target_ = -1;     // the file, opened for writing; none for a new one
   struct stat old_ {};  // what it was
-  bool made_ = false;   // by this replacement, which removes it unless committed
-  bool throughProc_ = false;
-  std::string name_;    // of the file's entry in its directory
-  int directory_ = -1;  // where that entry is; -1 where the content cannot be renamed over it
-  int content_ = -1;    // the file without a name that gathers the content, if any
+  bool made_ = false;   // empty, by the kernel at the end of a link; removed unless committed
+  int directory_ = -1;  // of the entry that the content is renamed over; none for in place
+  std::string name_;    // of that entry
+  int content_ = -1;    // gathers the content, unless it is written as it comes
+  std::string beside_;  // the name that the content has, for the moment before the rename
   std::unique_ptr<DescriptorBuffer> buffer_;
   std::ostream stream_;
 };

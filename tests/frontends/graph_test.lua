@@ -205,7 +205,8 @@ test("an export replaces the file whole, through a link, and keeps its permissio
   shell("rm " .. exported "link")
 end)
 
-test("an export through a link that leads nowhere yet makes the file and keeps the link, unless it fails", function()
+-- A failed export makes no file, neither at the end of the link nor where the path names one.
+test("an export through a link that leads nowhere yet makes the file and keeps the link", function()
   graph.create("g", turtle)
   graph.create("refused", '<a> <b> "\255" .')
   shell("cd " .. exports .. " && ln -s new dangling")
@@ -270,7 +271,8 @@ local function sharedDirectory(prepare)
   finally(function() shell("chmod -R u+w '" .. directory .. "'; rm -rf '" .. directory .. "'") end)
   local library = rdf.path "OrlaxStore"
   shell(("cd '%s' && chmod 755 . && mkdir -m 755 lib && mkdir -m 777 data && " ..
-         "cp '%sOrlaxStore.so' '%sDrovel.so' lib && %s"):format(directory, library, library, prepare))
+         "cp '%sOrlaxStore.so' '%sDrovel.so' lib && %s"):format(
+         directory, library, library, prepare))
   return directory
 end
 
@@ -293,7 +295,7 @@ local function runAsAnotherUser(directory, code)
   return output
 end
 
-test("an export where the file cannot be replaced writes over it in place, once it is whole", function()
+test("an export where the file cannot be replaced writes over it in place, once whole", function()
   -- In a directory that may not be written, and in a sticky one, where only the owner of a file
   -- may rename over it. Root may do both, so there the export runs as nobody, into a file there
   -- that it may write but not read.
@@ -318,10 +320,11 @@ test("an export where the file cannot be replaced writes over it in place, once 
   expectEqual({state "ro", state "sticky"}, {{document, "old 666\n"}, {document, "old 222\n"}})
 end)
 
-test("an export follows links as the kernel does, which may refuse one that another planted", function()
+test("an export follows links as the kernel does, which may refuse one planted there", function()
   -- Where links in sticky directories are protected, root may not follow one there that nobody
   -- made, and the export must not either.
-  local directory = sharedDirectory("mkdir -m 1777 sticky && mkdir -m 700 own && printf mine > own/file")
+  local directory =
+    sharedDirectory("mkdir -m 1777 sticky && mkdir -m 700 own && printf mine > own/file")
   local planted, file = directory .. "/sticky/out.nt", directory .. "/own/file"
   runAsAnotherUser(directory, ("os.execute('ln -s %s %s')"):format(file, planted))
   local refused = select(2, shell(": >> '" .. planted .. "'")) ~= 0
@@ -331,6 +334,18 @@ test("an export follows links as the kernel does, which may refuse one that anot
               refused and {false, "could not open '" .. planted .. "' for writing", "mine"}
                       or {true, nil, "<http://test/a>  <http://test/b>  <http://test/c>.\n"})
 end)
+
+test("an export into a directory that may be written but not read replaces the file", function()
+  -- Its other hard link keeps the old content, which a write in place would change.
+  local directory =
+    sharedDirectory("mkdir wo && printf old > wo/file && chmod 666 wo/file && " ..
+                    "ln wo/file wo/other && chmod 333 wo")
+  runAsAnotherUser(directory, [[
+    rdf.graph.export {uri = "g", file = directory .. "/wo/file", format = "triples"}]])
+  expectEqual({readFile(directory .. "/wo/file"), readFile(directory .. "/wo/other")},
+              {"<http://test/a>  <http://test/b>  <http://test/c>.\n", "old"})
+end)
+
 test("rule sets", function()
   store.reset()
   local file = scratch("a.rules", "<p>(?a, ?b) :- <q>(?a, ?b), not <r>(?a, ?b) .")
