@@ -5,13 +5,14 @@
 #include <linux/openat2.h>
 #include <sys/file.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <string_view>
 
 #include "platform/system_calls.h"
@@ -22,6 +23,9 @@ namespace {
 constexpr size_t kBufferSize = 65536;
 constexpr int kNameAttempts = 100;
 constexpr size_t kNamePrefixLength = 64;  // of the file's name, in that of the content beside it
+
+// What rename answers where the content has to be written over the file instead.
+constexpr FileResult kRenameRefused = -2;
 
 // The whole of `bytes`, at `position` or else where the descriptor stands.
 bool writeAll(int descriptor, std::string_view bytes, off_t position = -1) {
@@ -38,25 +42,37 @@ bool writeAll(int descriptor, std::string_view bytes, off_t position = -1) {
   return true;
 }
 
+bool isSameFile(const struct stat& one, const struct stat& other) {
+  return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+// Whether `path` is itself the entry of the open file, and no link to it.
+bool namesItself(const std::string& path, int descriptor) {
+  struct stat entry {
+  }, file{};
+  return lstat(path.c_str(), &entry) == 0 && fstat(descriptor, &file) == 0 &&
+         isSameFile(entry, file);
+}
+
 // The file at `path`, opened for writing; the kernel follows the links. `throughProc` tells of a
 // path that may lead through a link of /proc to a file that is open somewhere, which must stay the
 // file that it is.
-int openTarget(const std::string& path, int flags, bool& throughProc) {
+Descriptor openTarget(const std::string& path, int flags, bool& throughProc) {
   open_how how{};
   how.flags = flags | O_WRONLY | O_CLOEXEC | O_NOCTTY;
   how.mode = (flags & O_CREAT) ? 0666 : 0;  // as for any new file, the umask decides
   how.resolve = RESOLVE_NO_MAGICLINKS;
-  const int descriptor = int(uninterrupted(
+  int descriptor = int(uninterrupted(
       [&] { return syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how); }));
   const int error = errno;
-  if (descriptor >= 0 || (error != ELOOP && error != ENOSYS && error != EPERM)) {
-    return aboveStandardStreams(descriptor);
+  if (descriptor < 0 && (error == ELOOP || error == ENOSYS || error == EPERM)) {
+    // ELOOP is also the answer to a loop of links, which this open refuses again.
+    descriptor =
+        uninterrupted([&] { return ::open(path.c_str(), int(how.flags), mode_t(how.mode)); });
+    // Where the kernel may not be asked, only a path that names the file itself is sure to.
+    throughProc = descriptor >= 0 && (error == ELOOP || !namesItself(path, descriptor));
   }
-  // ELOOP is also the answer to a loop of links, which the open below refuses again. Where the
-  // kernel may not be asked, the path's own words must tell.
-  throughProc = error == ELOOP || path.starts_with("/proc/") || path.starts_with("/dev/");
-  return aboveStandardStreams(
-      uninterrupted([&] { return ::open(path.c_str(), int(how.flags), mode_t(how.mode)); }));
+  return Descriptor(aboveStandardStreams(descriptor));
 }
 
 // Whether a store, of this process or another, holds the file locked.
@@ -65,20 +81,14 @@ bool isLocked(int descriptor) {
   return errno == EWOULDBLOCK;
 }
 
-bool isSameFile(const struct stat& one, const struct stat& other) {
-  return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
-}
-
-int openDirectory(const std::filesystem::path& path) {
+Descriptor openDirectory(const std::filesystem::path& path) {
   const std::filesystem::path directory = path.has_parent_path() ? path.parent_path() : ".";
-  return aboveStandardStreams(
-      uninterrupted([&] { return ::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC); }));
+  return Descriptor(aboveStandardStreams(
+      uninterrupted([&] { return ::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC); })));
 }
-
-}  // namespace
 
 // The stream's bytes go to a descriptor that it does not own.
-class FileReplacement::DescriptorBuffer : public std::streambuf {
+class DescriptorBuffer : public std::streambuf {
  public:
   explicit DescriptorBuffer(int descriptor) : descriptor_(descriptor) { reset(); }
 
@@ -104,140 +114,170 @@ class FileReplacement::DescriptorBuffer : public std::streambuf {
   std::array<char, kBufferSize> bytes_;
 };
 
-FileReplacement::FileReplacement(const std::string& path) : stream_(nullptr) {
+}  // namespace
+
+class FileReplacement::Content {
+ public:
+  explicit Content(const std::string& path);
+  Content(const Content&) = delete;
+  Content& operator=(const Content&) = delete;
+  ~Content();
+
+  std::ostream& stream() { return stream_; }
+  FileResult commit();
+
+ private:
+  void openNew(const std::string& path);
+  void findEntry(const std::string& path);
+  void openBeside(mode_t mode);
+  std::string besideName() const;
+  void writeTo(const Descriptor& descriptor);
+  FileResult rename();
+  FileResult overwrite();
+
+  Descriptor target_;      // the file, opened for writing; none for a new one
+  struct stat old_ {};     // what it was
+  bool made_ = false;      // empty, by this replacement or the kernel; removed unless committed
+  Descriptor directory_;   // of the file's entry, where it is known
+  std::string name_;       // of that entry
+  Descriptor gathered_;    // the content, unless it is written as it comes
+  bool isBeside_ = false;  // in that directory, to be renamed over the entry
+  std::string beside_;     // the name that it has there, for the moment before the rename
+  std::unique_ptr<DescriptorBuffer> buffer_;
+  std::ostream stream_{nullptr};
+};
+
+FileReplacement::Content::Content(const std::string& path) {
   if (path.find('\0') != std::string::npos) return;
   bool throughProc = false;
   target_ = openTarget(path, 0, throughProc);
-  if (target_ < 0 && errno == ENOENT) {
+  if (!target_ && errno == ENOENT) {
     struct stat entry {};
     if (lstat(path.c_str(), &entry) != 0 && errno == ENOENT) {
       openNew(path);
       return;
     }
     target_ = openTarget(path, O_CREAT, throughProc);
-    made_ = target_ >= 0;
+    made_ = bool(target_);
   }
-  if (target_ < 0 || fstat(target_, &old_) < 0) return;
+  if (!target_ || fstat(target_.get(), &old_) < 0) return;
   const bool regular = S_ISREG(old_.st_mode);
-  if ((regular || S_ISBLK(old_.st_mode)) && isLocked(target_)) return;
+  if ((regular || S_ISBLK(old_.st_mode)) && isLocked(target_.get())) return;
   if (!regular) {
     writeTo(target_);
     return;
   }
 
-  if (!throughProc) findEntry(path);
-  if (directory_ >= 0) openBeside(0600);  // the old file's mode comes just before the rename
-  if (content_ < 0) {
-    if (directory_ >= 0) ::close(directory_);
-    directory_ = -1;
-    // Gathered in memory, to be written over the file in place.
-    content_ = aboveStandardStreams(memfd_create("export", MFD_CLOEXEC));
-  }
-  if (content_ >= 0) writeTo(content_);
+  findEntry(path);
+  if (directory_ && !throughProc) openBeside(0600);  // the old file's mode comes before the rename
+  isBeside_ = bool(gathered_);
+  // Else gathered in memory, to be written over the file in place.
+  if (!gathered_) gathered_ = Descriptor(aboveStandardStreams(memfd_create("export", MFD_CLOEXEC)));
+  if (gathered_) writeTo(gathered_);
 }
 
 // Nothing is there yet: the content takes the name that the path gives it.
-void FileReplacement::openNew(const std::string& path) {
+void FileReplacement::Content::openNew(const std::string& path) {
   const std::filesystem::path name = std::filesystem::path(path).filename();
   if (name.empty() || name == "." || name == "..") return;
   directory_ = openDirectory(path);
-  if (directory_ < 0) return;
+  if (!directory_) return;
   name_ = name;
   openBeside(0666);
-  if (content_ >= 0) writeTo(content_);
+  isBeside_ = bool(gathered_);
+  if (gathered_) writeTo(gathered_);
 }
 
 // The directory entry that names the file: the path itself where it is no link, else the kernel's
 // name for the file that it opened, which holds no link.
-void FileReplacement::findEntry(const std::string& path) {
+void FileReplacement::Content::findEntry(const std::string& path) {
   std::filesystem::path name = path;
-  struct stat entry {};
-  if (lstat(path.c_str(), &entry) != 0 || !isSameFile(entry, old_)) {
+  if (!namesItself(path, target_.get())) {
     std::error_code error;
-    name = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(target_), error);
+    name = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(target_.get()), error);
     if (error || !name.is_absolute()) return;
   }
-  const int directory = openDirectory(name);
-  if (directory < 0) return;
-  if (fstatat(directory, name.filename().c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0 ||
+  Descriptor directory = openDirectory(name);
+  struct stat entry {};
+  if (!directory ||
+      fstatat(directory.get(), name.filename().c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0 ||
       !isSameFile(entry, old_)) {
-    ::close(directory);
     return;
   }
-  directory_ = directory;
+  directory_ = std::move(directory);
   name_ = name.filename();
 }
 
 // A file for the content in the directory: without a name, which no other process can open, or
 // else with one of its own.
-void FileReplacement::openBeside(mode_t mode) {
-  content_ = aboveStandardStreams(uninterrupted(
-      [&] { return ::openat(directory_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode); }));
-  if (content_ >= 0 || (errno != EOPNOTSUPP && errno != EISDIR)) return;
-  const std::string prefix = "." + name_.substr(0, kNamePrefixLength) + ".orlax-";
-  std::random_device random;
-  for (int attempt = 0; content_ < 0 && attempt < kNameAttempts; ++attempt) {
-    beside_ = prefix + std::to_string(random());
-    content_ = aboveStandardStreams(uninterrupted([&] {
-      return ::openat(directory_, beside_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    }));
-    if (content_ < 0 && errno != EEXIST) break;
+void FileReplacement::Content::openBeside(mode_t mode) {
+  gathered_ = Descriptor(aboveStandardStreams(uninterrupted(
+      [&] { return ::openat(directory_.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode); })));
+  if (gathered_ || (errno != EOPNOTSUPP && errno != EISDIR)) return;
+  for (int attempt = 0; !gathered_ && attempt < kNameAttempts; ++attempt) {
+    beside_ = besideName();
+    gathered_ = Descriptor(aboveStandardStreams(uninterrupted([&] {
+      return ::openat(directory_.get(), beside_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC,
+                      mode);
+    })));
+    if (!gathered_ && errno != EEXIST) break;
   }
-  if (content_ < 0) beside_.clear();
+  if (!gathered_) beside_.clear();
 }
 
-void FileReplacement::writeTo(int descriptor) {
-  buffer_ = std::make_unique<DescriptorBuffer>(descriptor);
+// Hidden, and telling whose it is should the process end before it is gone.
+std::string FileReplacement::Content::besideName() const {
+  return "." + name_.substr(0, kNamePrefixLength) + ".orlax-" + std::to_string(arc4random());
+}
+
+void FileReplacement::Content::writeTo(const Descriptor& descriptor) {
+  buffer_ = std::make_unique<DescriptorBuffer>(descriptor.get());
   stream_.rdbuf(buffer_.get());
 }
 
-FileReplacement::~FileReplacement() {
-  if (!beside_.empty()) unlinkat(directory_, beside_.c_str(), 0);
+FileReplacement::Content::~Content() {
+  if (!beside_.empty()) unlinkat(directory_.get(), beside_.c_str(), 0);
   // The file that the kernel made goes, unless somebody has written to it meanwhile.
   struct stat entry {};
-  if (made_ && directory_ >= 0 &&
-      fstatat(directory_, name_.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
+  if (made_ && directory_ &&
+      fstatat(directory_.get(), name_.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
       isSameFile(entry, old_) && entry.st_size == 0) {
-    unlinkat(directory_, name_.c_str(), 0);
-  }
-  for (const int descriptor : {content_, directory_, target_}) {
-    if (descriptor >= 0) ::close(descriptor);
+    unlinkat(directory_.get(), name_.c_str(), 0);
   }
 }
 
-FileResult FileReplacement::commit() {
+FileResult FileReplacement::Content::commit() {
   if (!stream_.flush()) return EIO;
   FileResult result = kFileOk;
-  if (content_ >= 0) {
-    result = directory_ >= 0 ? rename() : kRenameRefused;
-    if (result == kRenameRefused) result = target_ >= 0 ? overwrite() : EACCES;
+  if (gathered_) {
+    result = isBeside_ ? rename() : kRenameRefused;
+    if (result == kRenameRefused) result = overwrite();
   }
   if (result == kFileOk) made_ = false;
   return result;
 }
 
 // Names the content beside the file, if it has no name yet, and renames it over the file.
-FileResult FileReplacement::rename() {
-  if (FileResult result = resultOf([&] { return fdatasync(content_); })) return result;
-  if (target_ >= 0) {
+FileResult FileReplacement::Content::rename() {
+  const int content = gathered_.get(), directory = directory_.get();
+  if (FileResult result = resultOf([&] { return fdatasync(content); })) return result;
+  if (target_) {
     // Owner first, since a new owner drops the set-user-ID and set-group-ID bits. Only root may
-    // give a file to another owner; for others the file is theirs already.
-    (void)fchown(content_, old_.st_uid, old_.st_gid);
-    if (FileResult result = resultOf([&] { return fchmod(content_, old_.st_mode & 07777); })) {
+    // give a file to another owner; others may keep the group where they belong to it.
+    if (fchown(content, old_.st_uid, old_.st_gid) < 0) (void)fchown(content, -1, old_.st_gid);
+    if (FileResult result = resultOf([&] { return fchmod(content, old_.st_mode & 07777); })) {
       return result;
     }
   }
 
-  const std::string self = "/proc/self/fd/" + std::to_string(content_);
-  const std::string prefix = "." + name_.substr(0, kNamePrefixLength) + ".orlax-";
-  std::random_device random;
+  const std::string self = "/proc/self/fd/" + std::to_string(content);
   for (int attempt = 0; beside_.empty(); ++attempt) {
     if (attempt == kNameAttempts) return EEXIST;
-    const std::string name = prefix + std::to_string(random());
-    // Through /proc for any user; without it, only root may link a descriptor.
-    int linked = linkat(AT_FDCWD, self.c_str(), directory_, name.c_str(), AT_SYMLINK_FOLLOW);
+    const std::string name = besideName();
+    // Through /proc for any user; without it, an older kernel lets only root link a descriptor.
+    int linked = linkat(AT_FDCWD, self.c_str(), directory, name.c_str(), AT_SYMLINK_FOLLOW);
     if (linked < 0 && errno == ENOENT) {
-      linked = linkat(content_, "", directory_, name.c_str(), AT_EMPTY_PATH);
+      linked = linkat(content, "", directory, name.c_str(), AT_EMPTY_PATH);
     }
     if (linked == 0) {
       beside_ = name;
@@ -247,29 +287,41 @@ FileResult FileReplacement::rename() {
       return errno;
     }
   }
-  if (renameat(directory_, beside_.c_str(), directory_, name_.c_str()) < 0) {
+  if (renameat(directory, beside_.c_str(), directory, name_.c_str()) < 0) {
     const int error = errno;
+    unlinkat(directory, beside_.c_str(), 0);
+    beside_.clear();
     // The directory forbids it (sticky, and the file is another's), or the file is mounted.
     return error == EPERM || error == EACCES || error == EBUSY ? kRenameRefused : error;
   }
   beside_.clear();
-  made_ = false;
 
   // The directory may be one that cannot be read or synced; then the rename is all there is.
-  const int directory =
-      uninterrupted([&] { return ::openat(directory_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
-  if (directory < 0) return kFileOk;
-  const FileResult synced = resultOf([&] { return fsync(directory); });
-  ::close(directory);
-  return synced == EINVAL ? kFileOk : synced;
+  const Descriptor synced(
+      uninterrupted([&] { return ::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
+  if (!synced) return kFileOk;
+  const FileResult result = resultOf([&] { return fsync(synced.get()); });
+  return result == EINVAL ? kFileOk : result;
 }
 
 // The whole content, written over the file from its start.
-FileResult FileReplacement::overwrite() {
-  struct stat content {};
-  if (fstat(content_, &content) < 0) return errno;
-  // A full disk is found before any old byte is gone.
-  if (content.st_size > 0 && fallocate(target_, FALLOC_FL_KEEP_SIZE, 0, content.st_size) < 0 &&
+FileResult FileReplacement::Content::overwrite() {
+  if (!target_) {
+    // A new file whose content could not be given a name: the file is made now.
+    target_ = Descriptor(aboveStandardStreams(uninterrupted([&] {
+      return ::openat(directory_.get(), name_.c_str(),
+                      O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    })));
+    if (!target_ || fstat(target_.get(), &old_) < 0) return errno;
+    made_ = true;
+  }
+  const int content = gathered_.get(), target = target_.get();
+  struct stat gathered {};
+  if (fstat(content, &gathered) < 0) return errno;
+  // A full disk is found before any old byte is gone, where the file system can tell.
+  if (gathered.st_size > 0 && uninterrupted([&] {
+                                return fallocate(target, FALLOC_FL_KEEP_SIZE, 0, gathered.st_size);
+                              }) < 0 &&
       errno != EOPNOTSUPP && errno != ENOSYS) {
     return errno;
   }
@@ -277,14 +329,23 @@ FileResult FileReplacement::overwrite() {
   off_t position = 0;
   while (true) {
     const ssize_t count =
-        uninterrupted([&] { return pread(content_, bytes.data(), bytes.size(), position); });
+        uninterrupted([&] { return pread(content, bytes.data(), bytes.size(), position); });
     if (count < 0) return errno;
     if (count == 0) break;
-    if (!writeAll(target_, {bytes.data(), size_t(count)}, position)) return errno;
+    if (!writeAll(target, {bytes.data(), size_t(count)}, position)) return errno;
     position += count;
   }
-  if (FileResult result = resultOf([&] { return ftruncate(target_, position); })) return result;
-  return resultOf([&] { return fdatasync(target_); });
+  if (FileResult result = resultOf([&] { return ftruncate(target, position); })) return result;
+  return resultOf([&] { return fdatasync(target); });
 }
+
+FileReplacement::FileReplacement(const std::string& path)
+    : content_(std::make_unique<Content>(path)) {}
+
+FileReplacement::~FileReplacement() = default;
+
+std::ostream& FileReplacement::stream() { return content_->stream(); }
+
+FileResult FileReplacement::commit() { return content_->commit(); }
 
 }  // namespace orlax

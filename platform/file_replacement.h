@@ -6,24 +6,22 @@
 // - Until commit, the file is as it was. The new content goes to a file without a name in the same
 //   directory, which no other process can open and which is gone if this one ends; on a file
 //   system that has no such files, to one with a name of its own, which for a file that exists
-//   already only this user may open.
-//   Commit makes it durable, gives it the old file's owner (where the process may) and permission
-//   bits, and renames it over the old file in one step. That parts the name from the file's other
-//   hard links, which keep the old content; a symbolic link stays, and leads to the new file.
+//   already only this user may open. Commit makes it durable, gives it the old file's owner and
+//   group (as far as the process may) and permission bits, and renames it over the old file in
+//   one step. That parts the name from the file's other hard links, which keep the old content; a
+//   symbolic link stays, and leads to the new file.
 // - A new file is made by that rename, with the permissions that the umask leaves. Only a link
 //   that leads to no file yet has the kernel make an empty file at its end at once.
 // - Where the content cannot be renamed over the old file (in a directory that the process may not
 //   write, another's file in a sticky directory, a mounted file, a path that leads through /proc,
 //   as /dev/stdout does, or without /proc a link), it is gathered all the same, and commit writes
-//   the whole of it over the old content through the descriptor that opened the file. The space is
-//   reserved first where the file system can, so that only a crash or a failing disk can leave that
-//   cut short.
+//   the whole of it over the old content through the descriptor that opened the file. Where the
+//   file system can reserve the space first, a full disk is found before the old content is
+//   touched; a crash, a kill or a failing disk can still leave the file cut short.
 // - What is no regular file, such as a device or a pipe, has no content to keep: it is written as
 //   the content comes.
 // - A replacement that is not committed leaves the file and its directory as they were.
 #pragma once
-
-#include <sys/stat.h>
 
 #include <memory>
 #include <ostream>
@@ -41,32 +39,14 @@ class FileReplacement {
   ~FileReplacement();
 
   // Has failed already when the file may not be written.
-  std::ostream& stream() { return stream_; }
+  std::ostream& stream();
 
   FileResult commit();
 
  private:
-  class DescriptorBuffer;
+  class Content;  // where the new content goes, and how it takes the old one's place
 
-  // What rename answers where the content has to be written over the file instead.
-  static constexpr FileResult kRenameRefused = -2;
-
-  void openNew(const std::string& path);
-  void findEntry(const std::string& path);
-  void openBeside(mode_t mode);
-  void writeTo(int descriptor);
-  FileResult rename();
-  FileResult overwrite();
-
-  int target_ = -1;     // the file, opened for writing; none for a new one
-  struct stat old_ {};  // what it was
-  bool made_ = false;   // empty, by the kernel at the end of a link; removed unless committed
-  int directory_ = -1;  // of the entry that the content is renamed over; none for in place
-  std::string name_;    // of that entry
-  int content_ = -1;    // gathers the content, unless it is written as it comes
-  std::string beside_;  // the name that the content has, for the moment before the rename
-  std::unique_ptr<DescriptorBuffer> buffer_;
-  std::ostream stream_;
+  std::unique_ptr<Content> content_;
 };
 
 }  // namespace orlax

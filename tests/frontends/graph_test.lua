@@ -277,14 +277,17 @@ local function sharedDirectory(prepare)
 end
 
 -- What `code` prints, run as nobody where this is root, else as this user, with the modules of
--- `directory` and a store that holds the graphs g and refused. `directory` is its global too.
+-- `directory` and a store that holds the graphs g and refused. `directory` is its global too. The
+-- document of refused fails only after more than the first buffer of it has been written.
 local function runAsAnotherUser(directory, code)
   local script = scratch("another.lua", ([[
     require "OrlaxStore"
     directory = %q
     rdf.open {file = directory .. "/data/s.db", uri = "http://test/", initIndex = 8192}
     rdf.graph.create("g", "<a> <b> <c> .")
-    rdf.graph.create("refused", '<a> <b> "\255" .')
+    local lines = {}
+    for n = 1, 2000 do lines[n] = '<a> <b> "written before the failure, ' .. n .. '" .' end
+    rdf.graph.create("refused", table.concat(lines, "\n") .. '\n<a> <b> "\255" .')
     %s
     rdf.close()]]):format(directory, code))
   shell("chmod 644 '" .. script .. "' && cp '" .. script .. "' '" .. directory .. "'")
@@ -300,8 +303,8 @@ test("an export where the file cannot be replaced writes over it in place, once 
   -- may rename over it. Root may do both, so there the export runs as nobody, into a file there
   -- that it may write but not read.
   local directory = sharedDirectory(
-    "mkdir ro && printf precious > ro/old && chmod 666 ro/old && chmod 555 ro && " ..
-    "mkdir -m 1777 sticky && printf shared > sticky/old && chmod 222 sticky/old")
+    "mkdir ro && seq 1000 > ro/old && chmod 666 ro/old && chmod 555 ro && " ..
+    "mkdir -m 1777 sticky && seq 2000 > sticky/old && chmod 222 sticky/old")
   local function export(graph)
     return runAsAnotherUser(directory, ([[
       for _, place in ipairs {"ro", "sticky"} do
@@ -314,7 +317,9 @@ test("an export where the file cannot be replaced writes over it in place, once 
             (shell("cd '" .. directory .. "/" .. place .. "' && stat -c '%n %a' $(ls -A)"))}
   end
   expectEqual(export "refused", ("N-Triples cannot hold a text that is not UTF-8\n"):rep(2))
-  expectEqual({state "ro", state "sticky"}, {{"precious", "old 666\n"}, {"shared", "old 222\n"}})
+  local function numbers(last) return (shell("seq " .. last)) end
+  expectEqual({state "ro", state "sticky"},
+              {{numbers(1000), "old 666\n"}, {numbers(2000), "old 222\n"}})
   expectEqual(export "g", "\n\n")
   local document = "<http://test/a>  <http://test/b>  <http://test/c>.\n"
   expectEqual({state "ro", state "sticky"}, {{document, "old 666\n"}, {document, "old 222\n"}})
