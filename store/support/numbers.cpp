@@ -27,16 +27,17 @@ double leadingDouble(std::string_view text) {
   return strtod_l(std::string(text).c_str(), nullptr, cLocale);
 }
 
-std::string formatDouble(double value, int precision) {
+std::string formatDouble(double value) {
+  constexpr int kPrecision = 10;
   char text[32];
   return {text,
-          std::to_chars(text, std::end(text), value, std::chars_format::general, precision).ptr};
+          std::to_chars(text, std::end(text), value, std::chars_format::general, kPrecision).ptr};
 }
 
-std::string formatXsdDouble(double value, int precision) {
+std::string formatXsdDouble(double value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
-  return formatDouble(value, precision);
+  return formatDouble(value);
 }
 
 std::string formatExactXsdDouble(double value) {

@@ -15,11 +15,11 @@ std::optional<int32_t> leadingInteger(std::string_view text);
 // The floating-point number at the start of `text`, as strtod reads it; 0 when there is none.
 double leadingDouble(std::string_view text);
 
-// As printf's "%.*g".
-std::string formatDouble(double value, int precision = 10);
+// As printf's "%.10g".
+std::string formatDouble(double value);
 
 // As formatDouble, but infinities and NaN as XML Schema spells them: INF, -INF and NaN.
-std::string formatXsdDouble(double value, int precision = 10);
+std::string formatXsdDouble(double value);
 
 // As formatXsdDouble, but with the fewest digits that read back as `value` itself.
 std::string formatExactXsdDouble(double value);
