@@ -89,11 +89,10 @@ FileResult syncDirectoryOf(const std::string& path) {
   std::error_code error;
   std::filesystem::path directory = std::filesystem::canonical(path, error).parent_path();
   if (error) return error.value() == EACCES ? kFileOk : error.value();
-  int descriptor = uninterrupted([&] { return ::open(directory.c_str(), O_RDONLY | O_CLOEXEC); });
-  if (descriptor < 0) return errno == EACCES ? kFileOk : errno;
-  FileResult result = resultOf([&] { return fsync(descriptor); });
-  ::close(descriptor);
-  return result == EINVAL ? kFileOk : result;
+  const Descriptor descriptor(
+      uninterrupted([&] { return ::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC); }));
+  if (!descriptor) return errno == EACCES ? kFileOk : errno;
+  return syncDirectory(descriptor.get());
 }
 
 std::string getFileErrorText(FileResult result) {

@@ -48,8 +48,8 @@ bool isSameFile(const struct stat& one, const struct stat& other) {
 
 // Whether `path` is itself the entry of the open file, and no link to it.
 bool namesItself(const std::string& path, int descriptor) {
-  struct stat entry {
-  }, file{};
+  struct stat entry {};
+  struct stat file {};
   return lstat(path.c_str(), &entry) == 0 && fstat(descriptor, &file) == 0 &&
          isSameFile(entry, file);
 }
@@ -237,7 +237,7 @@ void FileReplacement::Content::writeTo(const Descriptor& descriptor) {
 
 FileReplacement::Content::~Content() {
   if (!beside_.empty()) unlinkat(directory_.get(), beside_.c_str(), 0);
-  // The file that the kernel made goes, unless somebody has written to it meanwhile.
+  // A file that was made for this replacement goes, unless somebody has written to it meanwhile.
   struct stat entry {};
   if (made_ && directory_ &&
       fstatat(directory_.get(), name_.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
@@ -295,13 +295,7 @@ FileResult FileReplacement::Content::rename() {
     return error == EPERM || error == EACCES || error == EBUSY ? kRenameRefused : error;
   }
   beside_.clear();
-
-  // The directory may be one that cannot be read or synced; then the rename is all there is.
-  const Descriptor synced(
-      uninterrupted([&] { return ::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
-  if (!synced) return kFileOk;
-  const FileResult result = resultOf([&] { return fsync(synced.get()); });
-  return result == EINVAL ? kFileOk : result;
+  return syncDirectory(directory);
 }
 
 // The whole content, written over the file from its start.

@@ -32,6 +32,16 @@ inline int aboveStandardStreams(int descriptor) {
   return moved;
 }
 
+// Makes the entries of the directory durable, unless it is one that cannot be read or synced.
+inline FileResult syncDirectory(int directory) {
+  const int readable =
+      uninterrupted([&] { return ::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+  if (readable < 0) return errno == EACCES ? kFileOk : errno;
+  const FileResult result = resultOf([&] { return fsync(readable); });
+  ::close(readable);
+  return result == EINVAL ? kFileOk : result;
+}
+
 // A descriptor that closes itself.
 class Descriptor {
  public:

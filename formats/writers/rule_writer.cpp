@@ -1,7 +1,6 @@
 #include "formats/writers/rule_writer.h"
 
 #include "formats/writers/turtle_writer.h"
-#include "store/support/text.h"
 
 namespace orlax {
 namespace {
