@@ -42,8 +42,10 @@ std::string formatXsdDouble(double value) {
 
 std::string formatExactXsdDouble(double value) {
   if (!std::isfinite(value)) return formatXsdDouble(value);
-  // From here on, the plain form of a whole number would spell out more digits than tell it apart.
-  constexpr double kScientificFrom = 1e17;
+  // Below 2^54 doubles are at most 2 apart, so a whole number needs every digit up to its last
+  // non-zero one, and the plain form is shortest. From 2^54 they are 4 or more apart, and the plain
+  // form of about half of them spells out a last digit that does not tell them apart.
+  constexpr double kScientificFrom = 0x1p54;
   char text[32];
   char* end = std::abs(value) < kScientificFrom
                   ? std::to_chars(text, std::end(text), value).ptr

@@ -75,9 +75,11 @@ end)
 test("a double has the fewest digits that read back as it", function()
   server:uploadTurtle("http://doubles.test/", [[
     <http://ex.test/s> <http://ex.test/d> 1735516800.123e0, 0.1e0, 0.3333333333333333e0, -2.5e-7,
-      1500e0, 3e-5, 1.7976931348623157e308, 2.2250738585072014e-308, 5e-324 .]])
+      1500e0, 3e-5, 36028797018963968e0, 1.7976931348623157e308, 2.2250738585072014e-308,
+      5e-324 .]])
   local expected = {"-2.5e-07", "5e-324", "2.2250738585072014e-308", "3e-05", "0.1",
-                    "0.3333333333333333", "1500", "1735516800.123", "1.7976931348623157e+308"}
+                    "0.3333333333333333", "1500", "1735516800.123", "3.602879701896397e+16",
+                    "1.7976931348623157e+308"}
   for index, text in ipairs(expected) do
     expected[index] = '<literal datatype="&xsd;double">' .. text .. "</literal>"
   end

@@ -88,7 +88,8 @@ end)
 
 -- Doubles whose digits a short or a bare form would change, each under a property of its own.
 local DOUBLES = {"1735516800.123e0", "0.1e0", "0.3333333333333333e0", "-2.5e-7", "1500e0", "3e-5",
-                 "1.7976931348623157e308", "2.2250738585072014e-308", "5e-324", "INF", "-INF", "NaN"}
+                 "18014398509481992e0", "1.7976931348623157e308", "2.2250738585072014e-308",
+                 "5e-324", "INF", "-INF", "NaN"}
 local XSD_DOUBLE = "http://www.w3.org/2001/XMLSchema#double"
 
 local function isSame(a, b) return a == b or (a ~= a and b ~= b) end
