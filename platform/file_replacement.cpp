@@ -2,18 +2,20 @@
 
 #include <fcntl.h>
 #include <linux/falloc.h>
-#include <linux/openat2.h>
+#include <linux/magic.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
-#include <filesystem>
+#include <deque>
 #include <string_view>
+#include <vector>
 
 #include "platform/system_calls.h"
 
@@ -23,6 +25,7 @@ namespace {
 constexpr size_t kBufferSize = 65536;
 constexpr int kNameAttempts = 100;
 constexpr size_t kNamePrefixLength = 64;  // of the file's name, in that of the content beside it
+constexpr int kMostLinks = 40;            // in one path, as the kernel follows them
 
 // What rename answers where the content has to be written over the file instead.
 constexpr FileResult kRenameRefused = -2;
@@ -46,33 +49,12 @@ bool isSameFile(const struct stat& one, const struct stat& other) {
   return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
-// Whether `path` is itself the entry of the open file, and no link to it.
-bool namesItself(const std::string& path, int descriptor) {
-  struct stat entry {};
-  struct stat file {};
-  return lstat(path.c_str(), &entry) == 0 && fstat(descriptor, &file) == 0 &&
-         isSameFile(entry, file);
-}
+// Where a directory, rather than the disk or the file system, keeps a file out of it.
+bool isRefusal(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
-// The file at `path`, opened for writing; the kernel follows the links. `throughProc` tells of a
-// path that may lead through a link of /proc to a file that is open somewhere, which must stay the
-// file that it is.
-Descriptor openTarget(const std::string& path, int flags, bool& throughProc) {
-  open_how how{};
-  how.flags = flags | O_WRONLY | O_CLOEXEC | O_NOCTTY;
-  how.mode = (flags & O_CREAT) ? 0666 : 0;  // as for any new file, the umask decides
-  how.resolve = RESOLVE_NO_MAGICLINKS;
-  int descriptor = int(uninterrupted(
-      [&] { return syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how); }));
-  const int error = errno;
-  if (descriptor < 0 && (error == ELOOP || error == ENOSYS || error == EPERM)) {
-    // ELOOP is also the answer to a loop of links, which this open refuses again.
-    descriptor =
-        uninterrupted([&] { return ::open(path.c_str(), int(how.flags), mode_t(how.mode)); });
-    // Where the kernel may not be asked, only a path that names the file itself is sure to.
-    throughProc = descriptor >= 0 && (error == ELOOP || !namesItself(path, descriptor));
-  }
-  return Descriptor(aboveStandardStreams(descriptor));
+Descriptor openAt(int directory, const char* name, int flags, mode_t mode = 0) {
+  return Descriptor(aboveStandardStreams(
+      uninterrupted([&] { return ::openat(directory, name, flags | O_CLOEXEC, mode); })));
 }
 
 // Whether a store, of this process or another, holds the file locked.
@@ -81,10 +63,83 @@ bool isLocked(int descriptor) {
   return errno == EWOULDBLOCK;
 }
 
-Descriptor openDirectory(const std::filesystem::path& path) {
-  const std::filesystem::path directory = path.has_parent_path() ? path.parent_path() : ".";
-  return Descriptor(aboveStandardStreams(
-      uninterrupted([&] { return ::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC); })));
+bool isOnProc(int descriptor) {
+  struct statfs system {};
+  return fstatfs(descriptor, &system) == 0 && system.f_type == PROC_SUPER_MAGIC;
+}
+
+std::string readLink(int link) {
+  std::array<char, PATH_MAX> target{};
+  const ssize_t length = readlinkat(link, "", target.data(), target.size());
+  return length > 0 && size_t(length) < target.size() ? std::string(target.data(), length) : "";
+}
+
+// The names of `path` go before those still to be walked.
+void prependNames(std::deque<std::string>& names, std::string_view path) {
+  std::vector<std::string> parts;
+  while (!path.empty()) {
+    const size_t length = std::min(path.find('/'), path.size());
+    if (length > 0) parts.emplace_back(path.substr(0, length));
+    path.remove_prefix(std::min(length + 1, path.size()));
+  }
+  names.insert(names.begin(), parts.begin(), parts.end());
+}
+
+// The end of a path, walked as the kernel walks it.
+struct PathEnd {
+  Descriptor directory;      // that holds the entry; none where no entry names the file
+  std::string name;          // of the entry
+  bool throughProc = false;  // the path follows a link of /proc, to the file or on the way
+};
+
+// Each name is looked up in the directory reached so far, ".." is that directory's parent, and a
+// symbolic link is replaced by its text. A link of /proc has no text to go by: it leads to a file
+// that is open somewhere, and the kernel follows it. The walk takes no name on trust: its end
+// counts only where it is the file that the path opened.
+PathEnd findEnd(const std::string& path, const struct stat& file) {
+  PathEnd end;
+  Descriptor directory = openAt(AT_FDCWD, path.front() == '/' ? "/" : ".", O_PATH | O_DIRECTORY);
+  std::deque<std::string> names;
+  prependNames(names, path);
+  for (int links = 0; directory && !names.empty();) {
+    const std::string name = std::move(names.front());
+    names.pop_front();
+    Descriptor next = openAt(directory.get(), name.c_str(), O_PATH | O_NOFOLLOW);
+    struct stat status {};
+    if (!next || fstat(next.get(), &status) < 0) break;
+    if (!S_ISLNK(status.st_mode)) {
+      if (names.empty()) {
+        if (isSameFile(status, file)) end.directory = std::move(directory), end.name = name;
+        break;
+      }
+      directory = std::move(next);
+    } else if (++links > kMostLinks) {
+      break;
+    } else if (isOnProc(next.get())) {
+      end.throughProc = true;
+      if (names.empty()) break;
+      directory = openAt(directory.get(), name.c_str(), O_PATH | O_DIRECTORY);
+    } else {
+      const std::string target = readLink(next.get());
+      if (target.empty()) break;
+      if (target.front() == '/') directory = openAt(AT_FDCWD, "/", O_PATH | O_DIRECTORY);
+      prependNames(names, target);
+    }
+  }
+  return end;
+}
+
+// For a file that cannot keep the old one's owner and group: the owner's permissions for its new
+// owner, and for everybody else none that somebody who falls into their class lacked. The old
+// owner now falls among the group or the others; with another group, so may the old group's
+// members, and the others may be in the new group.
+mode_t permissionsForAnotherOwner(const struct stat& old, const struct stat& file) {
+  const mode_t owner = (old.st_mode >> 6) & 7, group = (old.st_mode >> 3) & 7,
+               others = old.st_mode & 7;
+  const mode_t shared = owner & group & others;
+  const bool sameGroup = file.st_gid == old.st_gid;
+  return owner << 6 | (sameGroup ? owner & group : shared) << 3 |
+         (sameGroup ? owner & others : shared);
 }
 
 // The stream's bytes go to a descriptor that it does not own.
@@ -127,40 +182,27 @@ class FileReplacement::Content {
   FileResult commit();
 
  private:
-  void openNew(const std::string& path);
-  void findEntry(const std::string& path);
-  void openBeside(mode_t mode);
+  bool openTarget(const std::string& path);
+  bool openBeside();
   std::string besideName() const;
   void writeTo(const Descriptor& descriptor);
   FileResult rename();
   FileResult overwrite();
 
-  Descriptor target_;      // the file, opened for writing; none for a new one
+  Descriptor target_;      // the file, opened for writing
   struct stat old_ {};     // what it was
-  bool made_ = false;      // empty, by this replacement or the kernel; removed unless committed
-  Descriptor directory_;   // of the file's entry, where it is known
-  std::string name_;       // of that entry
+  bool made_ = false;      // by this replacement, and removed unless committed
+  PathEnd end_;            // the file's entry, where it is known
   Descriptor gathered_;    // the content, unless it is written as it comes
-  bool isBeside_ = false;  // in that directory, to be renamed over the entry
+  bool isBeside_ = false;  // in the entry's directory, to be renamed over the entry
   std::string beside_;     // the name that it has there, for the moment before the rename
   std::unique_ptr<DescriptorBuffer> buffer_;
   std::ostream stream_{nullptr};
 };
 
 FileReplacement::Content::Content(const std::string& path) {
-  if (path.find('\0') != std::string::npos) return;
-  bool throughProc = false;
-  target_ = openTarget(path, 0, throughProc);
-  if (!target_ && errno == ENOENT) {
-    struct stat entry {};
-    if (lstat(path.c_str(), &entry) != 0 && errno == ENOENT) {
-      openNew(path);
-      return;
-    }
-    target_ = openTarget(path, O_CREAT, throughProc);
-    made_ = bool(target_);
-  }
-  if (!target_ || fstat(target_.get(), &old_) < 0) return;
+  if (path.empty() || path.find('\0') != std::string::npos) return;
+  if (!openTarget(path) || fstat(target_.get(), &old_) < 0) return;
   const bool regular = S_ISREG(old_.st_mode);
   if ((regular || S_ISBLK(old_.st_mode)) && isLocked(target_.get())) return;
   if (!regular) {
@@ -168,66 +210,51 @@ FileReplacement::Content::Content(const std::string& path) {
     return;
   }
 
-  findEntry(path);
-  if (directory_ && !throughProc) openBeside(0600);  // the old file's mode comes before the rename
+  end_ = findEnd(path, old_);
+  if (end_.directory && !end_.throughProc && !openBeside()) return;
   isBeside_ = bool(gathered_);
   // Else gathered in memory, to be written over the file in place.
   if (!gathered_) gathered_ = Descriptor(aboveStandardStreams(memfd_create("export", MFD_CLOEXEC)));
   if (gathered_) writeTo(gathered_);
 }
 
-// Nothing is there yet: the content takes the name that the path gives it.
-void FileReplacement::Content::openNew(const std::string& path) {
-  const std::filesystem::path name = std::filesystem::path(path).filename();
-  if (name.empty() || name == "." || name == "..") return;
-  directory_ = openDirectory(path);
-  if (!directory_) return;
-  name_ = name;
-  openBeside(0666);
-  isBeside_ = bool(gathered_);
-  if (gathered_) writeTo(gathered_);
+// As `: >> path` opens it, so that the kernel judges; O_EXCL first tells a file that it makes.
+bool FileReplacement::Content::openTarget(const std::string& path) {
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_NOCTTY;
+  target_ = openAt(AT_FDCWD, path.c_str(), kFlags | O_EXCL, 0666);  // the umask decides, as usual
+  made_ = bool(target_);
+  if (target_ || errno != EEXIST) return made_;
+  // Only a link that leads to nothing yet has the kernel make a file now, which is then ours.
+  struct stat before {};
+  const bool existed = stat(path.c_str(), &before) == 0 || errno != ENOENT;
+  target_ = openAt(AT_FDCWD, path.c_str(), kFlags, 0666);
+  struct stat made {};
+  made_ = target_ && !existed && fstat(target_.get(), &made) == 0 && made.st_uid == geteuid();
+  return bool(target_);
 }
 
-// The directory entry that names the file: the path itself where it is no link, else the kernel's
-// name for the file that it opened, which holds no link.
-void FileReplacement::Content::findEntry(const std::string& path) {
-  std::filesystem::path name = path;
-  if (!namesItself(path, target_.get())) {
-    std::error_code error;
-    name = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(target_.get()), error);
-    if (error || !name.is_absolute()) return;
+// A file for the content in the entry's directory: without a name, which no other process can
+// open, or else with one of its own. False where that fails for another reason than the
+// directory's refusal, which leaves the in-place way.
+bool FileReplacement::Content::openBeside() {
+  const int directory = end_.directory.get();
+  gathered_ = openAt(directory, ".", O_TMPFILE | O_RDWR, 0600);
+  if (gathered_) return true;
+  if (errno == EOPNOTSUPP || errno == EISDIR) {
+    for (int attempt = 0; !gathered_ && attempt < kNameAttempts; ++attempt) {
+      beside_ = besideName();
+      gathered_ = openAt(directory, beside_.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+      if (!gathered_ && errno != EEXIST) break;
+    }
+    if (gathered_) return true;
+    beside_.clear();
   }
-  Descriptor directory = openDirectory(name);
-  struct stat entry {};
-  if (!directory ||
-      fstatat(directory.get(), name.filename().c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0 ||
-      !isSameFile(entry, old_)) {
-    return;
-  }
-  directory_ = std::move(directory);
-  name_ = name.filename();
-}
-
-// A file for the content in the directory: without a name, which no other process can open, or
-// else with one of its own.
-void FileReplacement::Content::openBeside(mode_t mode) {
-  gathered_ = Descriptor(aboveStandardStreams(uninterrupted(
-      [&] { return ::openat(directory_.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode); })));
-  if (gathered_ || (errno != EOPNOTSUPP && errno != EISDIR)) return;
-  for (int attempt = 0; !gathered_ && attempt < kNameAttempts; ++attempt) {
-    beside_ = besideName();
-    gathered_ = Descriptor(aboveStandardStreams(uninterrupted([&] {
-      return ::openat(directory_.get(), beside_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC,
-                      mode);
-    })));
-    if (!gathered_ && errno != EEXIST) break;
-  }
-  if (!gathered_) beside_.clear();
+  return isRefusal(errno);
 }
 
 // Hidden, and telling whose it is should the process end before it is gone.
 std::string FileReplacement::Content::besideName() const {
-  return "." + name_.substr(0, kNamePrefixLength) + ".orlax-" + std::to_string(arc4random());
+  return "." + end_.name.substr(0, kNamePrefixLength) + ".orlax-" + std::to_string(arc4random());
 }
 
 void FileReplacement::Content::writeTo(const Descriptor& descriptor) {
@@ -236,13 +263,13 @@ void FileReplacement::Content::writeTo(const Descriptor& descriptor) {
 }
 
 FileReplacement::Content::~Content() {
-  if (!beside_.empty()) unlinkat(directory_.get(), beside_.c_str(), 0);
-  // A file that was made for this replacement goes, unless somebody has written to it meanwhile.
+  const int directory = end_.directory.get();
+  if (!beside_.empty()) unlinkat(directory, beside_.c_str(), 0);
   struct stat entry {};
-  if (made_ && directory_ &&
-      fstatat(directory_.get(), name_.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
-      isSameFile(entry, old_) && entry.st_size == 0) {
-    unlinkat(directory_.get(), name_.c_str(), 0);
+  if (made_ && directory >= 0 &&
+      fstatat(directory, end_.name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
+      isSameFile(entry, old_)) {
+    unlinkat(directory, end_.name.c_str(), 0);
   }
 }
 
@@ -259,12 +286,16 @@ FileResult FileReplacement::Content::commit() {
 
 // Names the content beside the file, if it has no name yet, and renames it over the file.
 FileResult FileReplacement::Content::rename() {
-  const int content = gathered_.get(), directory = directory_.get();
+  const int content = gathered_.get(), directory = end_.directory.get();
   if (FileResult result = resultOf([&] { return fdatasync(content); })) return result;
-  if (target_) {
-    // Owner first, since a new owner drops the set-user-ID and set-group-ID bits. Only root may
-    // give a file to another owner; others may keep the group where they belong to it.
-    if (fchown(content, old_.st_uid, old_.st_gid) < 0) (void)fchown(content, -1, old_.st_gid);
+  // Owner first, since a new owner drops the set-user-ID and set-group-ID bits. Only root may
+  // give a file to another owner; others may keep the group where they belong to it.
+  if (fchown(content, old_.st_uid, old_.st_gid) < 0) (void)fchown(content, -1, old_.st_gid);
+  struct stat gathered {};
+  if (fstat(content, &gathered) < 0) return errno;
+  const bool isOldOwner = gathered.st_uid == old_.st_uid && gathered.st_gid == old_.st_gid;
+  // Else the content keeps the permissions for this user alone until it is the file.
+  if (isOldOwner) {
     if (FileResult result = resultOf([&] { return fchmod(content, old_.st_mode & 07777); })) {
       return result;
     }
@@ -287,7 +318,7 @@ FileResult FileReplacement::Content::rename() {
       return errno;
     }
   }
-  if (renameat(directory, beside_.c_str(), directory, name_.c_str()) < 0) {
+  if (renameat(directory, beside_.c_str(), directory, end_.name.c_str()) < 0) {
     const int error = errno;
     unlinkat(directory, beside_.c_str(), 0);
     beside_.clear();
@@ -295,20 +326,15 @@ FileResult FileReplacement::Content::rename() {
     return error == EPERM || error == EACCES || error == EBUSY ? kRenameRefused : error;
   }
   beside_.clear();
+  if (!isOldOwner) {
+    const mode_t permissions = permissionsForAnotherOwner(old_, gathered);
+    if (FileResult result = resultOf([&] { return fchmod(content, permissions); })) return result;
+  }
   return syncDirectory(directory);
 }
 
 // The whole content, written over the file from its start.
 FileResult FileReplacement::Content::overwrite() {
-  if (!target_) {
-    // A new file whose content could not be given a name: the file is made now.
-    target_ = Descriptor(aboveStandardStreams(uninterrupted([&] {
-      return ::openat(directory_.get(), name_.c_str(),
-                      O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-    })));
-    if (!target_ || fstat(target_.get(), &old_) < 0) return errno;
-    made_ = true;
-  }
   const int content = gathered_.get(), target = target_.get();
   struct stat gathered {};
   if (fstat(content, &gathered) < 0) return errno;
@@ -330,7 +356,9 @@ FileResult FileReplacement::Content::overwrite() {
     position += count;
   }
   if (FileResult result = resultOf([&] { return ftruncate(target, position); })) return result;
-  return resultOf([&] { return fdatasync(target); });
+  if (FileResult result = resultOf([&] { return fdatasync(target); })) return result;
+  // The entry of a file that this replacement made must last as well.
+  return made_ && end_.directory ? syncDirectory(end_.directory.get()) : kFileOk;
 }
 
 FileReplacement::FileReplacement(const std::string& path)

@@ -1,0 +1,140 @@
+// Preloaded into a test's child process: fails chosen calls of the C library, as a kernel or a file
+// system without a feature would, and tells what the calls that decide an export's way did.
+//
+// CALL_FAULTS holds "call=ERROR" words, such as "tmpfile=EOPNOTSUPP linkat=EPERM". The calls:
+// openat2 (through syscall), tmpfile (an openat with O_TMPFILE), linkat, renameat and fallocate.
+//
+// CALL_RECORD names a file that gets a line for each of these events:
+//   open CREATE|KEEP PATH     an open for writing of a path, with O_CREAT or without it
+//   named MODE UID GID        a linkat that gave a file a name, and how that name shows it
+//   renamed                   a renameat that took place
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+static const struct {
+  const char* name;
+  int value;
+} kErrors[] = {
+    {"EACCES", EACCES},         {"EDQUOT", EDQUOT}, {"EIO", EIO},
+    {"ENOENT", ENOENT},         {"ENOSPC", ENOSPC}, {"ENOSYS", ENOSYS},
+    {"EOPNOTSUPP", EOPNOTSUPP}, {"EPERM", EPERM},   {"EROFS", EROFS},
+};
+
+// The error that CALL_FAULTS gives `call`, or 0.
+static int faultOf(const char* call) {
+  const char* faults = getenv("CALL_FAULTS");
+  const size_t length = strlen(call);
+  for (const char* word = faults; word && (word = strstr(word, call)); word += length) {
+    if ((word != faults && word[-1] != ' ') || word[length] != '=') continue;
+    const char* error = word + length + 1;
+    for (size_t i = 0; i < sizeof kErrors / sizeof kErrors[0]; ++i) {
+      const size_t size = strlen(kErrors[i].name);
+      if (strncmp(error, kErrors[i].name, size) == 0 && (error[size] == ' ' || !error[size])) {
+        return kErrors[i].value;
+      }
+    }
+    fprintf(stderr, "call_faults: unknown error in '%s'\n", word);
+    abort();
+  }
+  return 0;
+}
+
+static void record(const char* format, ...) {
+  const char* path = getenv("CALL_RECORD");
+  if (!path) return;
+  const int saved = errno;
+  FILE* file = fopen(path, "a");
+  if (file) {
+    va_list arguments;
+    va_start(arguments, format);
+    vfprintf(file, format, arguments);
+    va_end(arguments);
+    fclose(file);
+  }
+  errno = saved;
+}
+
+static void* next(const char* name) {
+  void* function = dlsym(RTLD_NEXT, name);
+  if (!function) abort();
+  return function;
+}
+
+int openat(int directory, const char* path, int flags, ...) {
+  static int (*real)(int, const char*, int, ...);
+  if (!real) real = next("openat");
+  mode_t mode = 0;
+  if (flags & (O_CREAT | __O_TMPFILE)) {
+    va_list arguments;
+    va_start(arguments, flags);
+    mode = va_arg(arguments, mode_t);
+    va_end(arguments);
+  }
+  if ((flags & O_TMPFILE) == O_TMPFILE) {
+    const int error = faultOf("tmpfile");
+    if (error) return errno = error, -1;
+  } else if (directory == AT_FDCWD && (flags & O_ACCMODE) != O_RDONLY) {
+    record("open %s %s\n", flags & O_CREAT ? "CREATE" : "KEEP", path);
+  }
+  return real(directory, path, flags, mode);
+}
+
+int linkat(int from, const char* path, int directory, const char* name, int flags) {
+  static int (*real)(int, const char*, int, const char*, int);
+  if (!real) real = next("linkat");
+  const int error = faultOf("linkat");
+  if (error) return errno = error, -1;
+  const int result = real(from, path, directory, name, flags);
+  struct stat status;
+  if (result == 0 && fstatat(directory, name, &status, AT_SYMLINK_NOFOLLOW) == 0) {
+    record("named %o %u %u\n", (unsigned)(status.st_mode & 07777), (unsigned)status.st_uid,
+           (unsigned)status.st_gid);
+  }
+  return result;
+}
+
+int renameat(int from, const char* path, int to, const char* name) {
+  static int (*real)(int, const char*, int, const char*);
+  if (!real) real = next("renameat");
+  const int error = faultOf("renameat");
+  if (error) return errno = error, -1;
+  const int result = real(from, path, to, name);
+  if (result == 0) record("renamed\n");
+  return result;
+}
+
+int fallocate(int descriptor, int mode, off_t offset, off_t length) {
+  static int (*real)(int, int, off_t, off_t);
+  if (!real) real = next("fallocate");
+  const int error = faultOf("fallocate");
+  if (error) return errno = error, -1;
+  return real(descriptor, mode, offset, length);
+}
+
+long syscall(long number, ...) {
+  static long (*real)(long, ...);
+  if (!real) real = next("syscall");
+  va_list arguments;
+  va_start(arguments, number);
+  long words[6];
+  for (int i = 0; i < 6; ++i) words[i] = va_arg(arguments, long);
+  va_end(arguments);
+  if (number == SYS_openat2) {
+    const int error = faultOf("openat2");
+    if (error) return errno = error, -1;
+    const unsigned long long flags = *(const unsigned long long*)words[2];  // of struct open_how
+    if ((int)words[0] == AT_FDCWD && (flags & O_ACCMODE) != O_RDONLY) {
+      record("open %s %s\n", flags & O_CREAT ? "CREATE" : "KEEP", (const char*)words[1]);
+    }
+  }
+  return real(number, words[0], words[1], words[2], words[3], words[4], words[5]);
+}

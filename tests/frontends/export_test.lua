@@ -1,0 +1,284 @@
+-- The ways in which an export takes the place of a file, each where it is taken: renamed over the
+-- file, written over it in place, or streamed into it; and what it does where the kernel or the
+-- file system lacks a feature, refuses a step, or is full.
+--
+-- Each row runs in a mount namespace of its own, as root, which may act as another user and mount
+-- what the row needs. Its exports run in a process of their own, with a preloaded library that
+-- fails the calls the row names and records what the calls that decide the way did.
+require "OrlaxStore"
+local faults = ...
+assert(shell("id -u") == "0\n", "these exports run as root, to act as another user and to mount")
+
+local DOCUMENT = "<http://test/a>  <http://test/b>  <http://test/c>.\n"
+local UTF8_REFUSED = "N-Triples cannot hold a text that is not UTF-8"
+local NOBODY = (shell("id -u nobody"):match("%d+"))
+
+local function quote(text) return "'" .. text:gsub("'", [['\'']]) .. "'" end
+
+-- The modules, the preloaded library and the exporting script, where any user may read them.
+local directory = shell("mktemp -d"):match("[^\n]+")
+finally(function() shell("rm -rf " .. quote(directory)) end)
+local library = rdf.path "OrlaxStore"
+assert(select(2, shell(("cd %s && chmod 755 . && mkdir lib && mkdir -m 777 data && cp %s %s %s lib")
+  :format(quote(directory), quote(library .. "OrlaxStore.so"), quote(library .. "Drovel.so"),
+          quote(faults)))) == 0)
+
+-- lua5.1 export.lua GRAPH TARGET: exports the graph, and writes to $REPORT "exported" or the error,
+-- then what it read back from a FIFO.
+scratch("export.lua", ([[
+  require "OrlaxStore"
+  local graph, target = ...
+  rdf.open {file = os.getenv "STORE", uri = "http://test/", initIndex = 8192, truncate = true}
+  rdf.graph.create("g", "<a> <b> <c> .")
+  local lines = {}
+  for n = 1, 3000 do lines[n] = '<a> <b> "written before the failure, line ' .. n .. '" .' end
+  rdf.graph.create("big", table.concat(lines, "\n"))
+  -- Fails after more than the first buffer of it, and fits a small disk.
+  lines[1201] = '<a> <b> "\255" .'
+  rdf.graph.create("refused", table.concat(lines, "\n", 1, 1201))
+  local pipe = os.getenv "READ_FIFO" and assert(io.open(target, "r+"))
+  local function shell(command) assert(os.execute("exec env -u LD_PRELOAD " .. command) == 0) end
+  if os.getenv "NO_PROC" then shell "mount -t tmpfs none /proc" end
+  local ok, message = pcall(rdf.graph.export, {uri = graph, file = target, format = "triples"})
+  if os.getenv "NO_PROC" then shell "umount /proc" end
+  local report = assert(io.open(os.getenv "REPORT", "w"))
+  report:write(ok and "exported\n" or message .. "\n")
+  if ok and pipe then report:write(pipe:read(%d)) end
+  report:close()
+  rdf.close()]]):format(#DOCUMENT))
+assert(select(2, shell(("cp %s %s/export.lua"):format(quote(scratch "export.lua"),
+                                                      quote(directory)))) == 0)
+
+-- The script that sets the row up in `place`, runs the exports and shows each state in a section
+-- that starts with "== name".
+local function rowScript(place, number, row)
+  local shown = row.shows or row.target
+  local user = row.user == "nobody" and "setpriv --reuid=nobody --regid=nogroup --clear-groups " or ""
+  local data = directory .. "/data/"
+  local environment = ("STORE=%sstore%d.db REPORT=%sreport CALL_RECORD=%srecord CALL_FAULTS=%s " ..
+                       "LUA_CPATH=%s/lib/?.so LD_PRELOAD=%s"):format(
+    data, number, data, data, quote(row.faults or ""), directory,
+    quote((os.getenv "LD_PRELOAD" or "") .. ":" .. directory .. "/lib/" .. faults:match("[^/]+$")))
+  if row.noProc then environment = environment .. " NO_PROC=1" end
+  if row.streamed then environment = environment .. " READ_FIFO=1" end
+  local output = row.stdout and " >> " .. quote(row.stdout) or " > /dev/null"
+  local lines = {
+    "set -e", "mkdir " .. quote(place), "cd " .. quote(place), row.setup or ":",
+    "state() {",
+    "  echo \"shown $(stat -L -c '%i %a %u %g %F' " .. quote(shown) .. " 2>/dev/null || echo none)\"",
+    "  find . -mindepth 1 -printf '%P %y %i %m %U %G %s\\n' | sort",
+    "  find . -type f -exec md5sum {} + | sort",
+    "}",
+    "run() {",
+    "  : > ../data/record && chmod 666 ../data/record && rm -f ../data/report",
+    -- What the process writes to its standard error, such as a sanitizer's warnings, is shown
+    -- only where it fails.
+    ("  %senv %s lua5.1 ../export.lua \"$1\" %s%s 2> ../data/errors || " ..
+     "{ cat ../data/errors; exit 1; }"):format(user, environment, quote(row.target), output),
+    "  echo '== report' && cat ../data/report && echo '== record' && cat ../data/record",
+    "}",
+    "echo '== before' && state",
+  }
+  if type(row.way) == "table" then
+    -- What the shell may do with the file as the same user: open it for writing, to create it.
+    lines[#lines + 1] = ("if %ssh -c %s 2> /dev/null; then echo '== shell allows'; " ..
+                         "else echo '== shell refuses'; fi"):format(
+      user, quote("if [ -p " .. quote(row.target) .. " ]; then exec 3<> " .. quote(row.target) ..
+                  "; fi; : >> " .. quote(row.target)))
+  end
+  if not row.streamed then
+    lines[#lines + 1] = "run refused && echo '== after the failure' && state"
+  end
+  lines[#lines + 1] = ("run %s && echo '== after' && state"):format(row.graph or "g")
+  lines[#lines + 1] = "echo '== content' && if [ -f " .. quote(shown) .. " ]; then cat " ..
+                      quote(shown) .. "; fi"
+  return table.concat(lines, "\n")
+end
+
+-- The sections of the script's output by name; the first holds what came before any.
+local function sections(output)
+  local found, name = {}, "start"
+  found[name] = ""
+  for line in output:gmatch("[^\n]*\n") do
+    local heading = line:match("^== (.-)\n$")
+    if heading then
+      name = found[heading] and heading .. " again" or heading
+      found[name] = ""
+    else
+      found[name] = found[name] .. line
+    end
+  end
+  return found
+end
+
+local function without(state, pattern)
+  return (state:gsub("[^\n]*" .. pattern .. "[^\n]*\n", ""))
+end
+
+-- The names and kinds of the entries of a state.
+local function kinds(state)
+  local found = {}
+  for name, kind in state:gmatch("\n([^ \n]+) (%a) %d+ %d+") do
+    found[#found + 1] = name .. " " .. kind
+  end
+  table.sort(found)
+  return table.concat(found, "\n")
+end
+
+-- Each name that the content got shows it with the file's owner, group and permissions, before or
+-- after, or with this user's alone.
+local function expectNamedSafely(record, user, ...)
+  local files = {...}
+  for mode, owner, group in record:gmatch("named (%d+) (%d+) (%d+)") do
+    local shows = mode .. " " .. owner .. " " .. group
+    local safe = mode == "600" and owner == user
+    for _, file in ipairs(files) do safe = safe or file:find(" " .. shows .. " ", 1, true) ~= nil end
+    assert(safe, "the content had a name that showed it as " .. shows .. ", the file was " ..
+                 table.concat(files, " and then "))
+  end
+end
+
+local MESSAGES = {["not opened"] = "could not open '", ["not written"] = "could not write to '"}
+
+local place = 0
+
+local function check(row)
+  place = place + 1
+  local script = scratch("row.sh", rowScript(directory .. "/place" .. place, place, row))
+  local output, status = shell("unshare --mount sh " .. quote(script))
+  assert(status == 0, output)
+  local found = sections(output)
+  local way = row.way
+  if type(way) == "table" then
+    -- The export may write the file exactly where the shell may.
+    way = found["shell refuses"] and "not opened" or way.allowed
+    print(("%s: the kernel %s it, here the export too"):format(
+      row[1], way == "not opened" and "refuses" or "allows"))
+  end
+  local user = row.user == "nobody" and NOBODY or "0"
+  local before = found.before
+  local shownBefore = before:match("^shown ([^\n]*)")
+
+  if found["after the failure"] then
+    expectContains(found.report, way == "not opened" and MESSAGES[way] or UTF8_REFUSED)
+    expectEqual(found["after the failure"], before)
+    expectNamedSafely(found.record, user, shownBefore)
+  end
+  local report = found["report again"] or found.report
+  local record = found["record again"] or found.record
+  local after = found.after
+  local shownAfter = after:match("^shown ([^\n]*)")
+  if MESSAGES[way] then
+    expectContains(report, MESSAGES[way])
+    expectEqual(after, before)
+    return
+  end
+
+  expectEqual(report, "exported\n" .. (row.streamed and DOCUMENT or ""))
+  expectNamedSafely(record, user, shownBefore, shownAfter)
+  local opens = {}
+  for how, path in record:gmatch("open (%u+) ([^\n]*)") do
+    if path == row.target then opens[#opens + 1] = how end
+  end
+  assert(#opens > 0 and not table.concat(opens, " "):find "KEEP",
+         "the file was opened for writing without the kernel's rules for new files: " .. record)
+  if row.final then expectEqual(shownAfter:match("%d+ (%d+ %d+ %d+)"), row.final) end
+
+  local expectedKinds = kinds(before)
+  if row.made then expectedKinds = kinds(before .. "\n" .. row.made .. " f 0 0") end
+  expectEqual(kinds(after), expectedKinds)
+  local renamed = record:find("renamed\n", 1, true) ~= nil
+  local sameFile = shownBefore:match("^%d+") == shownAfter:match("^%d+")
+  if way == "streamed" then
+    expectEqual({renamed, shownAfter:match("fifo")}, {false, "fifo"})
+    return
+  end
+  expectEqual(found.content, DOCUMENT)
+  -- A hard link of the old file keeps the old content where the export was renamed.
+  local twin = before:match("\n([0-9a-f]+)  %./twin\n")
+  if twin then
+    expectEqual(after:match("\n([0-9a-f]+)  %./twin\n") == twin, way == "renamed")
+  end
+  if way == "renamed" then
+    assert(renamed and (not sameFile or row.made), "not renamed:\n" .. output)
+  else
+    expectEqual(way, "in place")
+    assert(not renamed and (sameFile or row.made), "not in place:\n" .. output)
+  end
+end
+
+local FILE = "printf old > file && ln file twin"
+local LINK = FILE .. " && ln -s file link"
+local STICKY = "chmod 1777 . && printf old > file && chown 0:4242 file && chmod 606 file && " ..
+               "ln file twin"
+local SMALL = "mkdir small && mount -t tmpfs -o size=128k none small"
+
+local ROWS = {
+  -- The ways.
+  {"a file in a directory that may be written", user = "root", setup = FILE, target = "file",
+   way = "renamed"},
+  {"a file through a link, which stays", setup = LINK, target = "link", way = "renamed"},
+  {"a new file", target = "new.nt", way = "renamed", made = "new.nt"},
+  {"a link to no file yet", setup = "ln -s new.nt dangling", target = "dangling", way = "renamed",
+   made = "new.nt"},
+  {"another's file, which root gives back", target = "file", way = "renamed",
+   setup = "printf old > file && chown nobody:4242 file && chmod 640 file",
+   final = "640 " .. NOBODY .. " 4242"},
+  {"another's file, which its exporter cannot give back", user = "nobody", target = "file",
+   setup = "chmod 777 . && printf old > file && chown 0:4242 file && chmod 606 file",
+   way = "renamed", final = "600 " .. NOBODY .. " " .. NOBODY},
+  {"a file in a directory that may not be written", user = "nobody", target = "file",
+   setup = FILE .. " && chmod 666 file && chmod 555 .", way = "in place"},
+  {"another's file in a sticky directory", user = "nobody", setup = STICKY, target = "file",
+   way = "in place"},
+  {"a mounted file", setup = "printf old > file && printf other > source && mount --bind source file",
+   target = "file", way = "in place"},
+  {"the standard output, a file", setup = "printf old > out", target = "/dev/stdout",
+   stdout = "out", shows = "out", way = "in place"},
+  {"a FIFO", setup = "mkfifo fifo", target = "fifo", way = "streamed", streamed = true},
+  {"a loop of links", setup = "ln -s one two && ln -s two one", target = "one", way = "not opened"},
+
+  -- The kernel's rules for shared directories: another's file or FIFO in a sticky directory that
+  -- everybody may write.
+  {"another's file in a shared directory", target = "file", way = {allowed = "renamed"},
+   setup = "chmod 1777 . && setpriv --reuid=nobody --regid=nogroup --clear-groups " ..
+           "sh -c 'printf old > file && chmod 666 file'",
+   final = "666 " .. NOBODY .. " " .. NOBODY},
+  {"another's FIFO in a shared directory", target = "fifo", way = {allowed = "streamed"},
+   streamed = true,
+   setup = "chmod 1777 . && setpriv --reuid=nobody --regid=nogroup --clear-groups " ..
+           "sh -c 'mkfifo -m 666 fifo'"},
+
+  -- Where the kernel or the file system lacks a feature.
+  {"no openat2", setup = LINK, target = "link", faults = "openat2=ENOSYS", way = "renamed"},
+  {"openat2 forbidden", setup = LINK, target = "link", faults = "openat2=EPERM", way = "renamed"},
+  {"no files without names", setup = FILE, target = "file", faults = "tmpfile=EOPNOTSUPP",
+   way = "renamed"},
+  {"no files without names, another's file in a sticky directory", user = "nobody",
+   setup = STICKY, target = "file", faults = "tmpfile=EOPNOTSUPP", way = "in place"},
+  {"no /proc", setup = LINK, target = "link", noProc = true, way = "renamed"},
+  {"no /proc, a link to no file yet", setup = "ln -s new.nt dangling", target = "dangling",
+   noProc = true, way = "renamed", made = "new.nt"},
+
+  -- Where a step is refused, or the disk fails or is full.
+  {"a refused link", setup = FILE, target = "file", faults = "linkat=EPERM", way = "in place"},
+  {"a refused link, a new file", target = "new.nt", faults = "linkat=EPERM", way = "in place",
+   made = "new.nt"},
+  {"a directory that refuses the content's file", setup = FILE, target = "file",
+   faults = "tmpfile=EACCES", way = "in place"},
+  {"a disk that fails the content's file", setup = FILE, target = "file", faults = "tmpfile=EIO",
+   way = "not opened"},
+  {"no room for the content's file", setup = FILE, target = "file", faults = "tmpfile=ENOSPC",
+   way = "not opened"},
+  {"a full disk", setup = SMALL .. " && printf old > small/file", target = "small/file",
+   graph = "big", way = "not written"},
+  {"a full disk, in place", setup = SMALL .. " && printf old > small/file", target = "small/file",
+   faults = "tmpfile=EACCES", graph = "big", way = "not written"},
+  {"a refused link, a new file on a disk with room for one copy of it", target = "small/new.nt",
+   setup = "mkdir small && mount -t tmpfs -o size=256k none small",
+   faults = "linkat=EPERM fallocate=EOPNOTSUPP", graph = "big", way = "not written"},
+  {"a full disk, a new file written in place without reserving room", setup = SMALL,
+   target = "small/new.nt", faults = "tmpfile=EACCES fallocate=EOPNOTSUPP", graph = "big",
+   way = "not written"},
+}
+for _, row in ipairs(ROWS) do test(row[1], function() check(row) end) end
