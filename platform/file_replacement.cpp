@@ -7,6 +7,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <array>
@@ -26,6 +27,7 @@ constexpr size_t kBufferSize = 65536;
 constexpr int kNameAttempts = 100;
 constexpr size_t kNamePrefixLength = 64;  // of the file's name, in that of the content beside it
 constexpr int kMostLinks = 40;            // in one path, as the kernel follows them
+constexpr const char* kAccessList = "system.posix_acl_access";
 
 // What rename answers where the content has to be written over the file instead.
 constexpr FileResult kRenameRefused = -2;
@@ -43,6 +45,46 @@ bool writeAll(int descriptor, std::string_view bytes, off_t position = -1) {
     if (position >= 0) position += count;
   }
   return true;
+}
+
+// Bytes [begin, end) of `from`, to the same places in `to`.
+bool copyRange(int from, int to, off_t begin, off_t end) {
+  std::array<char, kBufferSize> bytes{};
+  for (off_t position = begin; position < end;) {
+    const size_t wanted = size_t(std::min<off_t>(off_t(bytes.size()), end - position));
+    const ssize_t count =
+        uninterrupted([&] { return pread(from, bytes.data(), wanted, position); });
+    if (count < 0) return false;
+    if (count == 0) return errno = EIO, false;
+    if (!writeAll(to, {bytes.data(), size_t(count)}, position)) return false;
+    position += count;
+  }
+  return true;
+}
+
+// The entries of a file's access list beyond its permission bits, as the system stores them:
+// empty where it has none.
+FileResult readAccessList(int descriptor, std::string& list) {
+  ssize_t size = fgetxattr(descriptor, kAccessList, nullptr, 0);
+  if (size > 0) {
+    list.resize(size_t(size));
+    size = fgetxattr(descriptor, kAccessList, list.data(), list.size());
+  }
+  if (size < 0 && errno != ENODATA && errno != ENOTSUP) return errno;
+  list.resize(size_t(std::max<ssize_t>(size, 0)));
+  return kFileOk;
+}
+
+// An empty list removes the one that the file has, such as the default list of the directory that
+// a new file takes, which may let in somebody whom the old file kept out.
+FileResult writeAccessList(int descriptor, const std::string& list) {
+  if (!list.empty()) {
+    return resultOf(
+        [&] { return fsetxattr(descriptor, kAccessList, list.data(), list.size(), 0); });
+  }
+  return fremovexattr(descriptor, kAccessList) == 0 || errno == ENODATA || errno == ENOTSUP
+             ? kFileOk
+             : errno;
 }
 
 bool isSameFile(const struct stat& one, const struct stat& other) {
@@ -132,10 +174,12 @@ PathEnd findEnd(const std::string& path, const struct stat& file) {
 // For a file that cannot keep the old one's owner and group: the owner's permissions for its new
 // owner, and for everybody else none that somebody who falls into their class lacked. The old
 // owner now falls among the group or the others; with another group, so may the old group's
-// members, and the others may be in the new group.
-mode_t permissionsForAnotherOwner(const struct stat& old, const struct stat& file) {
+// members, and the others may be in the new group. Where the old file had an access list, its
+// group bits are only the most that any entry gave, and everybody else gets nothing.
+mode_t permissionsForAnotherOwner(const struct stat& old, const struct stat& file, bool hadList) {
   const mode_t owner = (old.st_mode >> 6) & 7, group = (old.st_mode >> 3) & 7,
                others = old.st_mode & 7;
+  if (hadList) return owner << 6;
   const mode_t shared = owner & group & others;
   const bool sameGroup = file.st_gid == old.st_gid;
   return owner << 6 | (sameGroup ? owner & group : shared) << 3 |
@@ -288,18 +332,24 @@ FileResult FileReplacement::Content::commit() {
 FileResult FileReplacement::Content::rename() {
   const int content = gathered_.get(), directory = end_.directory.get();
   if (FileResult result = resultOf([&] { return fdatasync(content); })) return result;
+  // A content that has a name already, where the file system has no files without one, lets
+  // nobody in while it changes hands.
+  if (!beside_.empty()) {
+    if (FileResult result = resultOf([&] { return fchmod(content, 0); })) return result;
+  }
   // Owner first, since a new owner drops the set-user-ID and set-group-ID bits. Only root may
   // give a file to another owner; others may keep the group where they belong to it.
   if (fchown(content, old_.st_uid, old_.st_gid) < 0) (void)fchown(content, -1, old_.st_gid);
   struct stat gathered {};
   if (fstat(content, &gathered) < 0) return errno;
   const bool isOldOwner = gathered.st_uid == old_.st_uid && gathered.st_gid == old_.st_gid;
-  // Else the content keeps the permissions for this user alone until it is the file.
-  if (isOldOwner) {
-    if (FileResult result = resultOf([&] { return fchmod(content, old_.st_mode & 07777); })) {
-      return result;
-    }
-  }
+  // Else the content is for this user alone until it is the file, and takes no access list: the
+  // entries of the old one are meant for the old owner and group.
+  std::string list;
+  if (FileResult result = readAccessList(target_.get(), list)) return result;
+  if (FileResult result = writeAccessList(content, isOldOwner ? list : "")) return result;
+  const mode_t permissions = isOldOwner ? old_.st_mode & 07777 : 0600;
+  if (FileResult result = resultOf([&] { return fchmod(content, permissions); })) return result;
 
   const std::string self = "/proc/self/fd/" + std::to_string(content);
   for (int attempt = 0; beside_.empty(); ++attempt) {
@@ -327,35 +377,34 @@ FileResult FileReplacement::Content::rename() {
   }
   beside_.clear();
   if (!isOldOwner) {
-    const mode_t permissions = permissionsForAnotherOwner(old_, gathered);
+    const mode_t permissions = permissionsForAnotherOwner(old_, gathered, !list.empty());
     if (FileResult result = resultOf([&] { return fchmod(content, permissions); })) return result;
   }
   return syncDirectory(directory);
 }
 
-// The whole content, written over the file from its start.
+// The whole content, written over the file from its start. A full disk is found before any old
+// byte is gone: the file system reserves the room first, or else the part beyond the old end is
+// written first, and cut off again where it does not fit.
 FileResult FileReplacement::Content::overwrite() {
   const int content = gathered_.get(), target = target_.get();
   struct stat gathered {};
-  if (fstat(content, &gathered) < 0) return errno;
-  // A full disk is found before any old byte is gone, where the file system can tell.
-  if (gathered.st_size > 0 && uninterrupted([&] {
-                                return fallocate(target, FALLOC_FL_KEEP_SIZE, 0, gathered.st_size);
-                              }) < 0 &&
-      errno != EOPNOTSUPP && errno != ENOSYS) {
-    return errno;
+  struct stat now {};
+  if (fstat(content, &gathered) < 0 || fstat(target, &now) < 0) return errno;
+  const off_t size = gathered.st_size;
+  off_t head = size;  // what goes over the old content, after the rest
+  if (size > 0 &&
+      uninterrupted([&] { return fallocate(target, FALLOC_FL_KEEP_SIZE, 0, size); }) < 0) {
+    if (errno != EOPNOTSUPP && errno != ENOSYS) return errno;
+    head = std::min(size, now.st_size);
+    if (!copyRange(content, target, head, size)) {
+      const int error = errno;
+      (void)ftruncate(target, now.st_size);
+      return error;
+    }
   }
-  std::array<char, kBufferSize> bytes{};
-  off_t position = 0;
-  while (true) {
-    const ssize_t count =
-        uninterrupted([&] { return pread(content, bytes.data(), bytes.size(), position); });
-    if (count < 0) return errno;
-    if (count == 0) break;
-    if (!writeAll(target, {bytes.data(), size_t(count)}, position)) return errno;
-    position += count;
-  }
-  if (FileResult result = resultOf([&] { return ftruncate(target, position); })) return result;
+  if (!copyRange(content, target, 0, head)) return errno;
+  if (FileResult result = resultOf([&] { return ftruncate(target, size); })) return result;
   if (FileResult result = resultOf([&] { return fdatasync(target); })) return result;
   // The entry of a file that this replacement made must last as well.
   return made_ && end_.directory ? syncDirectory(end_.directory.get()) : kFileOk;

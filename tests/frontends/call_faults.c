@@ -6,7 +6,9 @@
 //
 // CALL_RECORD names a file that gets a line for each of these events:
 //   open CREATE|KEEP PATH     an open for writing of a path, with O_CREAT or without it
-//   named MODE UID GID        a linkat that gave a file a name, and how that name shows it
+//   named MODE UID GID        how a file that has a name shows, once a linkat or an exclusive
+//                             create beside the target has named it, and after each fchmod and
+//                             fchown of it
 //   renamed                   a renameat that took place
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -63,6 +65,12 @@ static void record(const char* format, ...) {
   errno = saved;
 }
 
+static void recordNamed(const struct stat* status) {
+  if (status->st_nlink == 0) return;
+  record("named %o %u %u\n", (unsigned)(status->st_mode & 07777), (unsigned)status->st_uid,
+         (unsigned)status->st_gid);
+}
+
 static void* next(const char* name) {
   void* function = dlsym(RTLD_NEXT, name);
   if (!function) abort();
@@ -85,7 +93,15 @@ int openat(int directory, const char* path, int flags, ...) {
   } else if (directory == AT_FDCWD && (flags & O_ACCMODE) != O_RDONLY) {
     record("open %s %s\n", flags & O_CREAT ? "CREATE" : "KEEP", path);
   }
-  return real(directory, path, flags, mode);
+  const int descriptor = real(directory, path, flags, mode);
+  struct stat status;
+  // A file made beside the target, through the descriptor of its directory; the target itself is
+  // opened by its path.
+  if (descriptor >= 0 && directory != AT_FDCWD &&
+      (flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL) && fstat(descriptor, &status) == 0) {
+    recordNamed(&status);
+  }
+  return descriptor;
 }
 
 int linkat(int from, const char* path, int directory, const char* name, int flags) {
@@ -96,9 +112,26 @@ int linkat(int from, const char* path, int directory, const char* name, int flag
   const int result = real(from, path, directory, name, flags);
   struct stat status;
   if (result == 0 && fstatat(directory, name, &status, AT_SYMLINK_NOFOLLOW) == 0) {
-    record("named %o %u %u\n", (unsigned)(status.st_mode & 07777), (unsigned)status.st_uid,
-           (unsigned)status.st_gid);
+    recordNamed(&status);
   }
+  return result;
+}
+
+int fchmod(int descriptor, mode_t mode) {
+  static int (*real)(int, mode_t);
+  if (!real) real = next("fchmod");
+  const int result = real(descriptor, mode);
+  struct stat status;
+  if (result == 0 && fstat(descriptor, &status) == 0) recordNamed(&status);
+  return result;
+}
+
+int fchown(int descriptor, uid_t owner, gid_t group) {
+  static int (*real)(int, uid_t, gid_t);
+  if (!real) real = next("fchown");
+  const int result = real(descriptor, owner, group);
+  struct stat status;
+  if (result == 0 && fstat(descriptor, &status) == 0) recordNamed(&status);
   return result;
 }
 

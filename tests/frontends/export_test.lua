@@ -63,9 +63,12 @@ local function rowScript(place, number, row)
   if row.streamed then environment = environment .. " READ_FIFO=1" end
   local output = row.stdout and " >> " .. quote(row.stdout) or " > /dev/null"
   local lines = {
-    "set -e", "mkdir " .. quote(place), "cd " .. quote(place), row.setup or ":",
+    "set -e", "umask 022", "mkdir " .. quote(place), "cd " .. quote(place), row.setup or ":",
     "state() {",
     "  echo \"shown $(stat -L -c '%i %a %u %g %F' " .. quote(shown) .. " 2>/dev/null || echo none)\"",
+    -- The entries of its access list beyond the permission bits.
+    "  echo \"list $(getfacl -cpE " .. quote(shown) .. " 2>/dev/null | " ..
+    "grep -E '^(user|group):[^:]+:|^mask' | tr '\\n' ' ')\"",
     "  find . -mindepth 1 -printf '%P %y %i %m %U %G %s\\n' | sort",
     "  find . -type f -exec md5sum {} + | sort",
     "}",
@@ -125,13 +128,13 @@ local function kinds(state)
   return table.concat(found, "\n")
 end
 
--- Each name that the content got shows it with the file's owner, group and permissions, before or
--- after, or with this user's alone.
+-- Each name that the content had shows it with the file's owner, group and permissions, before or
+-- after, or lets in this user alone, or nobody.
 local function expectNamedSafely(record, user, ...)
   local files = {...}
   for mode, owner, group in record:gmatch("named (%d+) (%d+) (%d+)") do
     local shows = mode .. " " .. owner .. " " .. group
-    local safe = mode == "600" and owner == user
+    local safe = mode == "0" or mode == "600" and owner == user
     for _, file in ipairs(files) do safe = safe or file:find(" " .. shows .. " ", 1, true) ~= nil end
     assert(safe, "the content had a name that showed it as " .. shows .. ", the file was " ..
                  table.concat(files, " and then "))
@@ -152,8 +155,11 @@ local function check(row)
   if type(way) == "table" then
     -- The export may write the file exactly where the shell may.
     way = found["shell refuses"] and "not opened" or way.allowed
-    print(("%s: the kernel %s it, here the export too"):format(
-      row[1], way == "not opened" and "refuses" or "allows"))
+    print(("%s: the kernel %s it with fs.protected_regular = %s and fs.protected_fifos = %s, " ..
+           "and so does the export"):format(
+      row[1], way == "not opened" and "refuses" or "allows",
+      readFile("/proc/sys/fs/protected_regular"):match("%d+"),
+      readFile("/proc/sys/fs/protected_fifos"):match("%d+")))
   end
   local user = row.user == "nobody" and NOBODY or "0"
   local before = found.before
@@ -183,6 +189,8 @@ local function check(row)
   assert(#opens > 0 and not table.concat(opens, " "):find "KEEP",
          "the file was opened for writing without the kernel's rules for new files: " .. record)
   if row.final then expectEqual(shownAfter:match("%d+ (%d+ %d+ %d+)"), row.final) end
+  local listAfter = after:match("\nlist ([^\n]*)")
+  expectEqual(listAfter, row.list or before:match("\nlist ([^\n]*)"))
 
   local expectedKinds = kinds(before)
   if row.made then expectedKinds = kinds(before .. "\n" .. row.made .. " f 0 0") end
@@ -218,15 +226,23 @@ local ROWS = {
   {"a file in a directory that may be written", user = "root", setup = FILE, target = "file",
    way = "renamed"},
   {"a file through a link, which stays", setup = LINK, target = "link", way = "renamed"},
-  {"a new file", target = "new.nt", way = "renamed", made = "new.nt"},
+  {"a new file", target = "new.nt", way = "renamed", made = "new.nt", final = "644 0 0"},
   {"a link to no file yet", setup = "ln -s new.nt dangling", target = "dangling", way = "renamed",
-   made = "new.nt"},
+   made = "new.nt", final = "644 0 0"},
   {"another's file, which root gives back", target = "file", way = "renamed",
    setup = "printf old > file && chown nobody:4242 file && chmod 640 file",
    final = "640 " .. NOBODY .. " 4242"},
   {"another's file, which its exporter cannot give back", user = "nobody", target = "file",
    setup = "chmod 777 . && printf old > file && chown 0:4242 file && chmod 606 file",
    way = "renamed", final = "600 " .. NOBODY .. " " .. NOBODY},
+  {"another's file with an access list, which its exporter cannot give back", user = "nobody",
+   setup = "chmod 777 . && printf old > file && chmod 606 file && setfacl -m u:4243:rw file",
+   target = "file", way = "renamed", final = "600 " .. NOBODY .. " " .. NOBODY, list = ""},
+  {"a file with an access list", target = "file", way = "renamed", final = "640 0 0",
+   setup = FILE .. " && chmod 600 file && setfacl -m u:nobody:r file"},
+  {"a file in a directory whose default access list lets others in", target = "file",
+   setup = FILE .. " && chmod 640 file && setfacl -d -m u:nobody:rw .", way = "renamed",
+   final = "640 0 0"},
   {"a file in a directory that may not be written", user = "nobody", target = "file",
    setup = FILE .. " && chmod 666 file && chmod 555 .", way = "in place"},
   {"another's file in a sticky directory", user = "nobody", setup = STICKY, target = "file",
@@ -250,10 +266,13 @@ local ROWS = {
            "sh -c 'mkfifo -m 666 fifo'"},
 
   -- Where the kernel or the file system lacks a feature.
+  -- Nothing asks for openat2, which kernels before 5.6 do not have: its absence changes no way.
   {"no openat2", setup = LINK, target = "link", faults = "openat2=ENOSYS", way = "renamed"},
-  {"openat2 forbidden", setup = LINK, target = "link", faults = "openat2=EPERM", way = "renamed"},
   {"no files without names", setup = FILE, target = "file", faults = "tmpfile=EOPNOTSUPP",
    way = "renamed"},
+  {"no files without names, another's file, which root gives back", target = "file",
+   setup = "printf old > file && chown nobody:4242 file && chmod 400 file",
+   faults = "tmpfile=EOPNOTSUPP", way = "renamed", final = "400 " .. NOBODY .. " 4242"},
   {"no files without names, another's file in a sticky directory", user = "nobody",
    setup = STICKY, target = "file", faults = "tmpfile=EOPNOTSUPP", way = "in place"},
   {"no /proc", setup = LINK, target = "link", noProc = true, way = "renamed"},
@@ -262,6 +281,10 @@ local ROWS = {
 
   -- Where a step is refused, or the disk fails or is full.
   {"a refused link", setup = FILE, target = "file", faults = "linkat=EPERM", way = "in place"},
+  {"a rename that fails", setup = FILE, target = "file", faults = "renameat=EIO",
+   way = "not written"},
+  {"a rename that fails, a new file", target = "new.nt", faults = "renameat=EIO",
+   way = "not written"},
   {"a refused link, a new file", target = "new.nt", faults = "linkat=EPERM", way = "in place",
    made = "new.nt"},
   {"a directory that refuses the content's file", setup = FILE, target = "file",
@@ -274,6 +297,9 @@ local ROWS = {
    graph = "big", way = "not written"},
   {"a full disk, in place", setup = SMALL .. " && printf old > small/file", target = "small/file",
    faults = "tmpfile=EACCES", graph = "big", way = "not written"},
+  {"a full disk, in place without reserving room", setup = SMALL .. " && seq 3000 > small/file",
+   target = "small/file", faults = "tmpfile=EACCES fallocate=EOPNOTSUPP", graph = "big",
+   way = "not written"},
   {"a refused link, a new file on a disk with room for one copy of it", target = "small/new.nt",
    setup = "mkdir small && mount -t tmpfs -o size=256k none small",
    faults = "linkat=EPERM fallocate=EOPNOTSUPP", graph = "big", way = "not written"},
