@@ -342,12 +342,18 @@ FileResult FileReplacement::Content::rename() {
   if (fchown(content, old_.st_uid, old_.st_gid) < 0) (void)fchown(content, -1, old_.st_gid);
   struct stat gathered {};
   if (fstat(content, &gathered) < 0) return errno;
-  const bool isOldOwner = gathered.st_uid == old_.st_uid && gathered.st_gid == old_.st_gid;
+  bool isOldOwner = gathered.st_uid == old_.st_uid && gathered.st_gid == old_.st_gid;
   // Else the content is for this user alone until it is the file, and takes no access list: the
-  // entries of the old one are meant for the old owner and group.
+  // entries of the old one are meant for the old owner and group. A content whose file system has
+  // no lists, beside a file mounted from one that has, cannot take the old permissions either.
   std::string list;
   if (FileResult result = readAccessList(target_.get(), list)) return result;
-  if (FileResult result = writeAccessList(content, isOldOwner ? list : "")) return result;
+  FileResult listed = writeAccessList(content, isOldOwner ? list : "");
+  if (listed == ENOTSUP && isOldOwner) {
+    isOldOwner = false;
+    listed = writeAccessList(content, "");
+  }
+  if (listed) return listed;
   const mode_t permissions = isOldOwner ? old_.st_mode & 07777 : 0600;
   if (FileResult result = resultOf([&] { return fchmod(content, permissions); })) return result;
 
@@ -385,25 +391,25 @@ FileResult FileReplacement::Content::rename() {
 
 // The whole content, written over the file from its start. A full disk is found before any old
 // byte is gone: the file system reserves the room first, or else the part beyond the old end is
-// written first, and cut off again where it does not fit.
+// written first. A failure gives back what was reserved or written beyond the old end.
 FileResult FileReplacement::Content::overwrite() {
   const int content = gathered_.get(), target = target_.get();
   struct stat gathered {};
   struct stat now {};
   if (fstat(content, &gathered) < 0 || fstat(target, &now) < 0) return errno;
+  const auto fail = [&](int error) {
+    (void)ftruncate(target, now.st_size);
+    return error;
+  };
   const off_t size = gathered.st_size;
   off_t head = size;  // what goes over the old content, after the rest
   if (size > 0 &&
       uninterrupted([&] { return fallocate(target, FALLOC_FL_KEEP_SIZE, 0, size); }) < 0) {
-    if (errno != EOPNOTSUPP && errno != ENOSYS) return errno;
+    if (errno != EOPNOTSUPP && errno != ENOSYS) return fail(errno);
     head = std::min(size, now.st_size);
-    if (!copyRange(content, target, head, size)) {
-      const int error = errno;
-      (void)ftruncate(target, now.st_size);
-      return error;
-    }
+    if (!copyRange(content, target, head, size)) return fail(errno);
   }
-  if (!copyRange(content, target, 0, head)) return errno;
+  if (!copyRange(content, target, 0, head)) return fail(errno);
   if (FileResult result = resultOf([&] { return ftruncate(target, size); })) return result;
   if (FileResult result = resultOf([&] { return fdatasync(target); })) return result;
   // The entry of a file that this replacement made must last as well.

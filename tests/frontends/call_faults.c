@@ -7,8 +7,8 @@
 // CALL_RECORD names a file that gets a line for each of these events:
 //   open CREATE|KEEP PATH     an open for writing of a path, with O_CREAT or without it
 //   named MODE UID GID        how a file that has a name shows, once a linkat or an exclusive
-//                             create beside the target has named it, and after each fchmod and
-//                             fchown of it
+//                             create beside the target has named it, and after each fchmod,
+//                             fchown and fsetxattr of it
 //   renamed                   a renameat that took place
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -20,6 +20,7 @@
 #include <string.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 static const struct {
@@ -121,6 +122,15 @@ int fchmod(int descriptor, mode_t mode) {
   static int (*real)(int, mode_t);
   if (!real) real = next("fchmod");
   const int result = real(descriptor, mode);
+  struct stat status;
+  if (result == 0 && fstat(descriptor, &status) == 0) recordNamed(&status);
+  return result;
+}
+
+int fsetxattr(int descriptor, const char* name, const void* value, size_t size, int flags) {
+  static int (*real)(int, const char*, const void*, size_t, int);
+  if (!real) real = next("fsetxattr");
+  const int result = real(descriptor, name, value, size, flags);
   struct stat status;
   if (result == 0 && fstat(descriptor, &status) == 0) recordNamed(&status);
   return result;

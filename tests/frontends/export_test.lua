@@ -11,7 +11,9 @@ assert(shell("id -u") == "0\n", "these exports run as root, to act as another us
 
 local DOCUMENT = "<http://test/a>  <http://test/b>  <http://test/c>.\n"
 local UTF8_REFUSED = "N-Triples cannot hold a text that is not UTF-8"
-local NOBODY = (shell("id -u nobody"):match("%d+"))
+local NOBODY, NOBODY_GROUP = shell("id -u nobody"):match("%d+"), shell("id -g nobody"):match("%d+")
+-- Acts as nobody, in nobody's group alone.
+local AS_NOBODY = "setpriv --reuid=" .. NOBODY .. " --regid=" .. NOBODY_GROUP .. " --clear-groups "
 
 local function quote(text) return "'" .. text:gsub("'", [['\'']]) .. "'" end
 
@@ -53,7 +55,7 @@ assert(select(2, shell(("cp %s %s/export.lua"):format(quote(scratch "export.lua"
 -- that starts with "== name".
 local function rowScript(place, number, row)
   local shown = row.shows or row.target
-  local user = row.user == "nobody" and "setpriv --reuid=nobody --regid=nogroup --clear-groups " or ""
+  local user = row.user == "nobody" and AS_NOBODY or ""
   local data = directory .. "/data/"
   local environment = ("STORE=%sstore%d.db REPORT=%sreport CALL_RECORD=%srecord CALL_FAULTS=%s " ..
                        "LUA_CPATH=%s/lib/?.so LD_PRELOAD=%s"):format(
@@ -69,6 +71,7 @@ local function rowScript(place, number, row)
     -- The entries of its access list beyond the permission bits.
     "  echo \"list $(getfacl -cpE " .. quote(shown) .. " 2>/dev/null | " ..
     "grep -E '^(user|group):[^:]+:|^mask' | tr '\\n' ' ')\"",
+    row.disk and "  echo \"free $(stat -f -c %f " .. quote(row.disk) .. ")\"" or "",
     "  find . -mindepth 1 -printf '%P %y %i %m %U %G %s\\n' | sort",
     "  find . -type f -exec md5sum {} + | sort",
     "}",
@@ -215,7 +218,8 @@ local function check(row)
   end
 end
 
-local FILE = "printf old > file && ln file twin"
+-- Longer than the new document, which must not end in what is left of it.
+local FILE = "seq 1000 > file && ln file twin"
 local LINK = FILE .. " && ln -s file link"
 local STICKY = "chmod 1777 . && printf old > file && chown 0:4242 file && chmod 606 file && " ..
                "ln file twin"
@@ -234,10 +238,10 @@ local ROWS = {
    final = "640 " .. NOBODY .. " 4242"},
   {"another's file, which its exporter cannot give back", user = "nobody", target = "file",
    setup = "chmod 777 . && printf old > file && chown 0:4242 file && chmod 606 file",
-   way = "renamed", final = "600 " .. NOBODY .. " " .. NOBODY},
+   way = "renamed", final = "600 " .. NOBODY .. " " .. NOBODY_GROUP},
   {"another's file with an access list, which its exporter cannot give back", user = "nobody",
    setup = "chmod 777 . && printf old > file && chmod 606 file && setfacl -m u:4243:rw file",
-   target = "file", way = "renamed", final = "600 " .. NOBODY .. " " .. NOBODY, list = ""},
+   target = "file", way = "renamed", final = "600 " .. NOBODY .. " " .. NOBODY_GROUP, list = ""},
   {"a file with an access list", target = "file", way = "renamed", final = "640 0 0",
    setup = FILE .. " && chmod 600 file && setfacl -m u:nobody:r file"},
   {"a file in a directory whose default access list lets others in", target = "file",
@@ -245,10 +249,19 @@ local ROWS = {
    final = "640 0 0"},
   {"a file in a directory that may not be written", user = "nobody", target = "file",
    setup = FILE .. " && chmod 666 file && chmod 555 .", way = "in place"},
+  {"a file of the exporter's group, which cannot keep its owner", user = "nobody",
+   target = "file", way = "renamed", final = "444 " .. NOBODY .. " " .. NOBODY_GROUP,
+   setup = "chmod 777 . && printf old > file && chown 0:" .. NOBODY_GROUP .. " file && " ..
+           "chmod 464 file"},
   {"another's file in a sticky directory", user = "nobody", setup = STICKY, target = "file",
    way = "in place"},
   {"a mounted file", setup = "printf old > file && printf other > source && mount --bind source file",
    target = "file", way = "in place"},
+  {"a file with an access list, mounted where there are no lists", target = "plain/file",
+   setup = "mkdir plain lists && mount -t ramfs none plain && mount -t tmpfs none lists && " ..
+           "printf old > lists/file && setfacl -m u:nobody:r lists/file && " ..
+           "printf other > plain/file && mount --bind lists/file plain/file",
+   way = "in place"},
   {"the standard output, a file", setup = "printf old > out", target = "/dev/stdout",
    stdout = "out", shows = "out", way = "in place"},
   {"a FIFO", setup = "mkfifo fifo", target = "fifo", way = "streamed", streamed = true},
@@ -257,12 +270,12 @@ local ROWS = {
   -- The kernel's rules for shared directories: another's file or FIFO in a sticky directory that
   -- everybody may write.
   {"another's file in a shared directory", target = "file", way = {allowed = "renamed"},
-   setup = "chmod 1777 . && setpriv --reuid=nobody --regid=nogroup --clear-groups " ..
+   setup = "chmod 1777 . && " .. AS_NOBODY ..
            "sh -c 'printf old > file && chmod 666 file'",
-   final = "666 " .. NOBODY .. " " .. NOBODY},
+   final = "666 " .. NOBODY .. " " .. NOBODY_GROUP},
   {"another's FIFO in a shared directory", target = "fifo", way = {allowed = "streamed"},
    streamed = true,
-   setup = "chmod 1777 . && setpriv --reuid=nobody --regid=nogroup --clear-groups " ..
+   setup = "chmod 1777 . && " .. AS_NOBODY ..
            "sh -c 'mkfifo -m 666 fifo'"},
 
   -- Where the kernel or the file system lacks a feature.
@@ -289,6 +302,10 @@ local ROWS = {
    made = "new.nt"},
   {"a directory that refuses the content's file", setup = FILE, target = "file",
    faults = "tmpfile=EACCES", way = "in place"},
+  {"in place without reserving room, over a longer file", setup = FILE, target = "file",
+   faults = "tmpfile=EACCES fallocate=EOPNOTSUPP", way = "in place"},
+  {"in place without reserving room, over a shorter file", setup = "printf old > file",
+   target = "file", faults = "tmpfile=EACCES fallocate=EOPNOTSUPP", way = "in place"},
   {"a disk that fails the content's file", setup = FILE, target = "file", faults = "tmpfile=EIO",
    way = "not opened"},
   {"no room for the content's file", setup = FILE, target = "file", faults = "tmpfile=ENOSPC",
@@ -296,6 +313,12 @@ local ROWS = {
   {"a full disk", setup = SMALL .. " && printf old > small/file", target = "small/file",
    graph = "big", way = "not written"},
   {"a full disk, in place", setup = SMALL .. " && printf old > small/file", target = "small/file",
+   faults = "tmpfile=EACCES", graph = "big", way = "not written"},
+  {"a full disk that keeps what it could reserve", target = "small/file", disk = "small",
+   setup = "truncate -s 8M ../disk" .. "$$" .. " && mkfs.ext4 -q -m 0 ../disk$$ && mkdir small && " ..
+           "mount -o loop ../disk$$ small && rm ../disk$$ && printf old > small/file && " ..
+           "{ dd if=/dev/zero of=small/fill bs=64k 2> /dev/null || :; } && " ..
+           "truncate -s -100k small/fill",
    faults = "tmpfile=EACCES", graph = "big", way = "not written"},
   {"a full disk, in place without reserving room", setup = SMALL .. " && seq 3000 > small/file",
    target = "small/file", faults = "tmpfile=EACCES fallocate=EOPNOTSUPP", graph = "big",
