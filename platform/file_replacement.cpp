@@ -172,17 +172,19 @@ PathEnd findEnd(const std::string& path, const struct stat& file) {
 }
 
 // For a file that cannot keep the old one's owner and group: the owner's permissions for its new
-// owner, and for everybody else none that somebody who falls into their class lacked. The old
+// owner, who may write it as it wrote the old one, and for everybody else none that somebody who
+// falls into their class lacked. The old
 // owner now falls among the group or the others; with another group, so may the old group's
 // members, and the others may be in the new group. Where the old file had an access list, its
 // group bits are only the most that any entry gave, and everybody else gets nothing.
 mode_t permissionsForAnotherOwner(const struct stat& old, const struct stat& file, bool hadList) {
   const mode_t owner = (old.st_mode >> 6) & 7, group = (old.st_mode >> 3) & 7,
                others = old.st_mode & 7;
-  if (hadList) return owner << 6;
+  const mode_t forOwner = owner << 6 | S_IWUSR;
+  if (hadList) return forOwner;
   const mode_t shared = owner & group & others;
   const bool sameGroup = file.st_gid == old.st_gid;
-  return owner << 6 | (sameGroup ? owner & group : shared) << 3 |
+  return forOwner | (sameGroup ? owner & group : shared) << 3 |
          (sameGroup ? owner & others : shared);
 }
 
@@ -344,12 +346,13 @@ FileResult FileReplacement::Content::rename() {
   if (fstat(content, &gathered) < 0) return errno;
   bool isOldOwner = gathered.st_uid == old_.st_uid && gathered.st_gid == old_.st_gid;
   // Else the content is for this user alone until it is the file, and takes no access list: the
-  // entries of the old one are meant for the old owner and group. A content whose file system has
-  // no lists, beside a file mounted from one that has, cannot take the old permissions either.
+  // entries of the old one are meant for the old owner and group. Nor can a content take them
+  // whose file system has no lists, beside a file mounted from one that has, or that names a user
+  // whom this process cannot name, in a user namespace.
   std::string list;
   if (FileResult result = readAccessList(target_.get(), list)) return result;
   FileResult listed = writeAccessList(content, isOldOwner ? list : "");
-  if (listed == ENOTSUP && isOldOwner) {
+  if ((listed == ENOTSUP || listed == EINVAL) && isOldOwner) {
     isOldOwner = false;
     listed = writeAccessList(content, "");
   }

@@ -11,14 +11,15 @@
 //   other hard links, which keep the old content; a symbolic link stays, and leads to the new file.
 // - The content gets a name only with the old file's owner, group, permission bits and access
 //   list, or with permissions for this user alone. Where the process cannot give it the old owner
-//   and group, the renamed file is this user's, and the others get no permission that somebody
-//   lacked on the old file.
+//   and group, the renamed file is this user's, with the old owner's permissions and leave to
+//   write it, and the others get no permission that somebody lacked on the old file.
 // - Where the content cannot be renamed over the file (in a directory that refuses a file for it,
 //   another's file in a sticky directory, a mounted file, a path through a link of /proc, as
 //   /dev/stdout is), it is gathered all the same, and commit writes the whole of it over the old
 //   content through the descriptor that opened the file. A full disk is found before the old
 //   content is touched: the file system reserves the space, or else the part beyond the old end is
-//   written first. A crash, a kill or a failing disk can still leave the file cut short.
+//   written first, which the holes of a sparse file defeat. A crash, a kill or a failing disk can
+//   still leave the file cut short.
 // - What is no regular file, such as a device or a pipe, has no content to keep: it is written as
 //   the content comes.
 // - A replacement that is not committed leaves the file and its directory as they were, and a file

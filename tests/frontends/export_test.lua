@@ -55,7 +55,8 @@ assert(select(2, shell(("cp %s %s/export.lua"):format(quote(scratch "export.lua"
 -- that starts with "== name".
 local function rowScript(place, number, row)
   local shown = row.shows or row.target
-  local user = row.user == "nobody" and AS_NOBODY or ""
+  local user = row.user == "nobody" and AS_NOBODY or
+               row.user == "root of a user namespace" and "unshare --user --map-root-user " or ""
   local data = directory .. "/data/"
   local environment = ("STORE=%sstore%d.db REPORT=%sreport CALL_RECORD=%srecord CALL_FAULTS=%s " ..
                        "LUA_CPATH=%s/lib/?.so LD_PRELOAD=%s"):format(
@@ -233,6 +234,9 @@ local ROWS = {
   {"a new file", target = "new.nt", way = "renamed", made = "new.nt", final = "644 0 0"},
   {"a link to no file yet", setup = "ln -s new.nt dangling", target = "dangling", way = "renamed",
    made = "new.nt", final = "644 0 0"},
+  {"another's file with set-ID bits, which root gives back", target = "file", way = "renamed",
+   setup = "printf old > file && chown nobody:4242 file && chmod 6750 file",
+   final = "6750 " .. NOBODY .. " 4242"},
   {"another's file, which root gives back", target = "file", way = "renamed",
    setup = "printf old > file && chown nobody:4242 file && chmod 640 file",
    final = "640 " .. NOBODY .. " 4242"},
@@ -244,13 +248,16 @@ local ROWS = {
    target = "file", way = "renamed", final = "600 " .. NOBODY .. " " .. NOBODY_GROUP, list = ""},
   {"a file with an access list", target = "file", way = "renamed", final = "640 0 0",
    setup = FILE .. " && chmod 600 file && setfacl -m u:nobody:r file"},
+  {"a file with an access list that names a user unknown to the exporter",
+   user = "root of a user namespace", target = "file", way = "renamed", final = "600 0 0",
+   list = "", setup = FILE .. " && chmod 660 file && setfacl -m u:4243:rw file"},
   {"a file in a directory whose default access list lets others in", target = "file",
    setup = FILE .. " && chmod 640 file && setfacl -d -m u:nobody:rw .", way = "renamed",
    final = "640 0 0"},
   {"a file in a directory that may not be written", user = "nobody", target = "file",
    setup = FILE .. " && chmod 666 file && chmod 555 .", way = "in place"},
   {"a file of the exporter's group, which cannot keep its owner", user = "nobody",
-   target = "file", way = "renamed", final = "444 " .. NOBODY .. " " .. NOBODY_GROUP,
+   target = "file", way = "renamed", final = "644 " .. NOBODY .. " " .. NOBODY_GROUP,
    setup = "chmod 777 . && printf old > file && chown 0:" .. NOBODY_GROUP .. " file && " ..
            "chmod 464 file"},
   {"another's file in a sticky directory", user = "nobody", setup = STICKY, target = "file",
