@@ -228,7 +228,7 @@ local SMALL = "mkdir small && mount -t tmpfs -o size=128k none small"
 
 local ROWS = {
   -- The ways.
-  {"a file in a directory that may be written", user = "root", setup = FILE, target = "file",
+  {"a file in a directory that may be written", setup = FILE, target = "file",
    way = "renamed"},
   {"a file through a link, which stays", setup = LINK, target = "link", way = "renamed"},
   {"a new file", target = "new.nt", way = "renamed", made = "new.nt", final = "644 0 0"},
