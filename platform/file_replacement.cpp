@@ -173,10 +173,10 @@ PathEnd findEnd(const std::string& path, const struct stat& file) {
 
 // For a file that cannot keep the old one's owner and group: the owner's permissions for its new
 // owner, who may write it as it wrote the old one, and for everybody else none that somebody who
-// falls into their class lacked. The old
-// owner now falls among the group or the others; with another group, so may the old group's
-// members, and the others may be in the new group. Where the old file had an access list, its
-// group bits are only the most that any entry gave, and everybody else gets nothing.
+// falls into their class lacked. The old owner now falls among the group or the others; with
+// another group, so may the old group's members, and the others may be in the new group. Where
+// the old file had an access list, its group bits are only the most that any entry gave, and
+// everybody else gets nothing.
 mode_t permissionsForAnotherOwner(const struct stat& old, const struct stat& file, bool hadList) {
   const mode_t owner = (old.st_mode >> 6) & 7, group = (old.st_mode >> 3) & 7,
                others = old.st_mode & 7;

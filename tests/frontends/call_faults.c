@@ -1,8 +1,10 @@
 // Preloaded into a test's child process: fails chosen calls of the C library, as a kernel or a file
 // system without a feature would, and tells what the calls that decide an export's way did.
 //
-// CALL_FAULTS holds "call=ERROR" words, such as "tmpfile=EOPNOTSUPP linkat=EPERM". The calls:
-// openat2 (through syscall), tmpfile (an openat with O_TMPFILE), linkat, renameat and fallocate.
+// CALL_FAULTS holds "call=ERROR" words, such as "tmpfile=EOPNOTSUPP linkat=EPERM", and
+// "call=ERROR/N" for a fault of the first N calls alone. The calls: openat2 (through syscall),
+// tmpfile (an openat with O_TMPFILE), beside (an exclusive create through a directory's
+// descriptor), linkat, renameat, fallocate, fgetxattr, fsetxattr and fremovexattr.
 //
 // CALL_RECORD names a file that gets a line for each of these events:
 //   open CREATE|KEEP PATH     an open for writing of a path, with O_CREAT or without it
@@ -27,13 +29,13 @@ static const struct {
   const char* name;
   int value;
 } kErrors[] = {
-    {"EACCES", EACCES},         {"EDQUOT", EDQUOT}, {"EIO", EIO},
-    {"ENOENT", ENOENT},         {"ENOSPC", ENOSPC}, {"ENOSYS", ENOSYS},
-    {"EOPNOTSUPP", EOPNOTSUPP}, {"EPERM", EPERM},   {"EROFS", EROFS},
+    {"EACCES", EACCES}, {"EDQUOT", EDQUOT}, {"EEXIST", EEXIST},         {"EINVAL", EINVAL},
+    {"EIO", EIO},       {"EISDIR", EISDIR}, {"ENOENT", ENOENT},         {"ENOSPC", ENOSPC},
+    {"ENOSYS", ENOSYS}, {"EPERM", EPERM},   {"EOPNOTSUPP", EOPNOTSUPP}, {"EROFS", EROFS},
 };
 
-// The error that CALL_FAULTS gives `call`, or 0.
-static int faultOf(const char* call) {
+// The error that CALL_FAULTS gives this call of `call`, or 0; `calls` counts them.
+static int faultOf(const char* call, int* calls) {
   const char* faults = getenv("CALL_FAULTS");
   const size_t length = strlen(call);
   for (const char* word = faults; word && (word = strstr(word, call)); word += length) {
@@ -41,9 +43,12 @@ static int faultOf(const char* call) {
     const char* error = word + length + 1;
     for (size_t i = 0; i < sizeof kErrors / sizeof kErrors[0]; ++i) {
       const size_t size = strlen(kErrors[i].name);
-      if (strncmp(error, kErrors[i].name, size) == 0 && (error[size] == ' ' || !error[size])) {
-        return kErrors[i].value;
+      const char* end = error + size;
+      if (strncmp(error, kErrors[i].name, size) != 0 || (*end && *end != ' ' && *end != '/')) {
+        continue;
       }
+      const int most = *end == '/' ? atoi(end + 1) : -1;
+      return most < 0 || ++*calls <= most ? kErrors[i].value : 0;
     }
     fprintf(stderr, "call_faults: unknown error in '%s'\n", word);
     abort();
@@ -88,27 +93,30 @@ int openat(int directory, const char* path, int flags, ...) {
     mode = va_arg(arguments, mode_t);
     va_end(arguments);
   }
+  // A file made beside the target, through the descriptor of its directory; the target itself is
+  // opened by its path.
+  const int beside = directory != AT_FDCWD && (flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL);
+  static int tmpfiles, besides;
   if ((flags & O_TMPFILE) == O_TMPFILE) {
-    const int error = faultOf("tmpfile");
+    const int error = faultOf("tmpfile", &tmpfiles);
+    if (error) return errno = error, -1;
+  } else if (beside) {
+    const int error = faultOf("beside", &besides);
     if (error) return errno = error, -1;
   } else if (directory == AT_FDCWD && (flags & O_ACCMODE) != O_RDONLY) {
     record("open %s %s\n", flags & O_CREAT ? "CREATE" : "KEEP", path);
   }
   const int descriptor = real(directory, path, flags, mode);
   struct stat status;
-  // A file made beside the target, through the descriptor of its directory; the target itself is
-  // opened by its path.
-  if (descriptor >= 0 && directory != AT_FDCWD &&
-      (flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL) && fstat(descriptor, &status) == 0) {
-    recordNamed(&status);
-  }
+  if (descriptor >= 0 && beside && fstat(descriptor, &status) == 0) recordNamed(&status);
   return descriptor;
 }
 
 int linkat(int from, const char* path, int directory, const char* name, int flags) {
   static int (*real)(int, const char*, int, const char*, int);
   if (!real) real = next("linkat");
-  const int error = faultOf("linkat");
+  static int calls;
+  const int error = faultOf("linkat", &calls);
   if (error) return errno = error, -1;
   const int result = real(from, path, directory, name, flags);
   struct stat status;
@@ -127,9 +135,30 @@ int fchmod(int descriptor, mode_t mode) {
   return result;
 }
 
+ssize_t fgetxattr(int descriptor, const char* name, void* value, size_t size) {
+  static ssize_t (*real)(int, const char*, void*, size_t);
+  if (!real) real = next("fgetxattr");
+  static int calls;
+  const int error = faultOf("fgetxattr", &calls);
+  if (error) return errno = error, -1;
+  return real(descriptor, name, value, size);
+}
+
+int fremovexattr(int descriptor, const char* name) {
+  static int (*real)(int, const char*);
+  if (!real) real = next("fremovexattr");
+  static int calls;
+  const int error = faultOf("fremovexattr", &calls);
+  if (error) return errno = error, -1;
+  return real(descriptor, name);
+}
+
 int fsetxattr(int descriptor, const char* name, const void* value, size_t size, int flags) {
   static int (*real)(int, const char*, const void*, size_t, int);
   if (!real) real = next("fsetxattr");
+  static int calls;
+  const int error = faultOf("fsetxattr", &calls);
+  if (error) return errno = error, -1;
   const int result = real(descriptor, name, value, size, flags);
   struct stat status;
   if (result == 0 && fstat(descriptor, &status) == 0) recordNamed(&status);
@@ -148,7 +177,8 @@ int fchown(int descriptor, uid_t owner, gid_t group) {
 int renameat(int from, const char* path, int to, const char* name) {
   static int (*real)(int, const char*, int, const char*);
   if (!real) real = next("renameat");
-  const int error = faultOf("renameat");
+  static int calls;
+  const int error = faultOf("renameat", &calls);
   if (error) return errno = error, -1;
   const int result = real(from, path, to, name);
   if (result == 0) record("renamed\n");
@@ -158,7 +188,8 @@ int renameat(int from, const char* path, int to, const char* name) {
 int fallocate(int descriptor, int mode, off_t offset, off_t length) {
   static int (*real)(int, int, off_t, off_t);
   if (!real) real = next("fallocate");
-  const int error = faultOf("fallocate");
+  static int calls;
+  const int error = faultOf("fallocate", &calls);
   if (error) return errno = error, -1;
   return real(descriptor, mode, offset, length);
 }
@@ -172,7 +203,8 @@ long syscall(long number, ...) {
   for (int i = 0; i < 6; ++i) words[i] = va_arg(arguments, long);
   va_end(arguments);
   if (number == SYS_openat2) {
-    const int error = faultOf("openat2");
+    static int calls;
+    const int error = faultOf("openat2", &calls);
     if (error) return errno = error, -1;
     const unsigned long long flags = *(const unsigned long long*)words[2];  // of struct open_how
     if ((int)words[0] == AT_FDCWD && (flags & O_ACCMODE) != O_RDONLY) {
