@@ -68,7 +68,8 @@ local function rowScript(place, number, row)
   local lines = {
     "set -e", "umask 022", "mkdir " .. quote(place), "cd " .. quote(place), row.setup or ":",
     "state() {",
-    "  echo \"shown $(stat -L -c '%i %a %u %g %F' " .. quote(shown) .. " 2>/dev/null || echo none)\"",
+    "  echo \"shown $(stat -L -c '%i %a %u %g %F' " .. quote(shown) ..
+    " 2>/dev/null || echo none)\"",
     -- The entries of its access list beyond the permission bits.
     "  echo \"list $(getfacl -cpE " .. quote(shown) .. " 2>/dev/null | " ..
     "grep -E '^(user|group):[^:]+:|^mask' | tr '\\n' ' ')\"",
@@ -118,10 +119,6 @@ local function sections(output)
   return found
 end
 
-local function without(state, pattern)
-  return (state:gsub("[^\n]*" .. pattern .. "[^\n]*\n", ""))
-end
-
 -- The names and kinds of the entries of a state.
 local function kinds(state)
   local found = {}
@@ -139,7 +136,9 @@ local function expectNamedSafely(record, user, ...)
   for mode, owner, group in record:gmatch("named (%d+) (%d+) (%d+)") do
     local shows = mode .. " " .. owner .. " " .. group
     local safe = mode == "0" or mode == "600" and owner == user
-    for _, file in ipairs(files) do safe = safe or file:find(" " .. shows .. " ", 1, true) ~= nil end
+    for _, file in ipairs(files) do
+      safe = safe or file:find(" " .. shows .. " ", 1, true) ~= nil
+    end
     assert(safe, "the content had a name that showed it as " .. shows .. ", the file was " ..
                  table.concat(files, " and then "))
   end
@@ -167,7 +166,10 @@ local function check(row)
   end
   local user = row.user == "nobody" and NOBODY or "0"
   local before = found.before
-  local shownBefore = before:match("^shown ([^\n]*)")
+  -- A file that the export makes is, until the document takes its place, the old file.
+  local group = user == "0" and "0" or NOBODY_GROUP
+  local shownBefore = row.made and ("made 644 %s %s new"):format(user, group) or
+                      before:match("^shown ([^\n]*)")
 
   if found["after the failure"] then
     expectContains(found.report, way == "not opened" and MESSAGES[way] or UTF8_REFUSED)
@@ -181,6 +183,7 @@ local function check(row)
   if MESSAGES[way] then
     expectContains(report, MESSAGES[way])
     expectEqual(after, before)
+    expectNamedSafely(record, user, shownBefore)
     return
   end
 
@@ -191,7 +194,8 @@ local function check(row)
     if path == row.target then opens[#opens + 1] = how end
   end
   assert(#opens > 0 and not table.concat(opens, " "):find "KEEP",
-         "the file was opened for writing without the kernel's rules for new files: " .. record)
+         "the file was opened for writing without O_CREAT, under which alone the kernel applies " ..
+         "its rules for shared directories: " .. record)
   if row.final then expectEqual(shownAfter:match("%d+ (%d+ %d+ %d+)"), row.final) end
   local listAfter = after:match("\nlist ([^\n]*)")
   expectEqual(listAfter, row.list or before:match("\nlist ([^\n]*)"))
@@ -270,8 +274,8 @@ local ROWS = {
            "chmod 464 file"},
   {"another's file in a sticky directory", user = "nobody", setup = STICKY, target = "file",
    way = "in place"},
-  {"a mounted file", setup = "printf old > file && printf other > source && mount --bind source file",
-   target = "file", way = "in place"},
+  {"a mounted file", target = "file", way = "in place",
+   setup = "printf old > file && printf other > source && mount --bind source file"},
   {"a file with an access list, mounted where there are no lists", target = "plain/file",
    setup = "mkdir plain lists && mount -t ramfs none plain && mount -t tmpfs none lists && " ..
            "printf old > lists/file && setfacl -m u:nobody:r lists/file && " ..
@@ -322,7 +326,7 @@ local ROWS = {
   {"a link that fails", setup = FILE, target = "file", faults = "linkat=EIO", way = "not written"},
   {"a rename that fails", setup = FILE, target = "file", faults = "renameat=EIO",
    way = "not written"},
-  {"a rename that fails, a new file", target = "new.nt", faults = "renameat=EIO",
+  {"a rename that fails, a new file", target = "new.nt", faults = "renameat=EIO", made = "new.nt",
    way = "not written"},
   {"a refused link, a new file", target = "new.nt", faults = "linkat=EPERM", way = "in place",
    made = "new.nt"},
@@ -341,7 +345,7 @@ local ROWS = {
   {"a full disk, in place", setup = SMALL .. " && printf old > small/file", target = "small/file",
    faults = "tmpfile=EACCES", graph = "big", way = "not written"},
   {"a full disk that keeps what it could reserve", target = "small/file", disk = "small",
-   setup = "truncate -s 8M ../disk" .. "$$" .. " && mkfs.ext4 -q -m 0 ../disk$$ && mkdir small && " ..
+   setup = "truncate -s 8M ../disk$$ && mkfs.ext4 -q -m 0 ../disk$$ && mkdir small && " ..
            "mount -o loop ../disk$$ small && rm ../disk$$ && printf old > small/file && " ..
            "{ dd if=/dev/zero of=small/fill bs=64k 2> /dev/null || :; } && " ..
            "truncate -s -100k small/fill",
