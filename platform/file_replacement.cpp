@@ -12,9 +12,13 @@
 
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <deque>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -28,9 +32,6 @@ constexpr int kNameAttempts = 100;
 constexpr size_t kNamePrefixLength = 64;  // of the file's name, in that of the content beside it
 constexpr int kMostLinks = 40;            // in one path, as the kernel follows them
 constexpr const char* kAccessList = "system.posix_acl_access";
-
-// What rename answers where the content has to be written over the file instead.
-constexpr FileResult kRenameRefused = -2;
 
 // The whole of `bytes`, at `position` or else where the descriptor stands.
 bool writeAll(int descriptor, std::string_view bytes, off_t position = -1) {
@@ -47,8 +48,11 @@ bool writeAll(int descriptor, std::string_view bytes, off_t position = -1) {
   return true;
 }
 
-// Bytes [begin, end) of `from`, to the same places in `to`.
-bool copyRange(int from, int to, off_t begin, off_t end) {
+// Where copyRange writes: at the same places, or where the descriptor stands.
+enum Placement : bool { kSamePlaces, kWhereItStands };
+
+// Bytes [begin, end) of `from`, to `to`.
+bool copyRange(int from, int to, off_t begin, off_t end, Placement placement = kSamePlaces) {
   std::array<char, kBufferSize> bytes{};
   for (off_t position = begin; position < end;) {
     const size_t wanted = size_t(std::min<off_t>(off_t(bytes.size()), end - position));
@@ -56,7 +60,8 @@ bool copyRange(int from, int to, off_t begin, off_t end) {
         uninterrupted([&] { return pread(from, bytes.data(), wanted, position); });
     if (count < 0) return false;
     if (count == 0) return errno = EIO, false;
-    if (!writeAll(to, {bytes.data(), size_t(count)}, position)) return false;
+    const off_t at = placement == kSamePlaces ? position : -1;
+    if (!writeAll(to, {bytes.data(), size_t(count)}, at)) return false;
     position += count;
   }
   return true;
@@ -87,6 +92,11 @@ FileResult writeAccessList(int descriptor, const std::string& list) {
              : errno;
 }
 
+bool isBefore(const struct statx_timestamp& time, const struct timespec& other) {
+  return time.tv_sec < other.tv_sec ||
+         (time.tv_sec == other.tv_sec && time.tv_nsec < other.tv_nsec);
+}
+
 bool isSameFile(const struct stat& one, const struct stat& other) {
   return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
@@ -110,9 +120,11 @@ bool isOnProc(int descriptor) {
   return fstatfs(descriptor, &system) == 0 && system.f_type == PROC_SUPER_MAGIC;
 }
 
+// Empty where it cannot be read.
 std::string readLink(int link) {
   std::array<char, PATH_MAX> target{};
   const ssize_t length = readlinkat(link, "", target.data(), target.size());
+  if (length >= ssize_t(target.size())) errno = ENAMETOOLONG;
   return length > 0 && size_t(length) < target.size() ? std::string(target.data(), length) : "";
 }
 
@@ -127,43 +139,80 @@ void prependNames(std::deque<std::string>& names, std::string_view path) {
   names.insert(names.begin(), parts.begin(), parts.end());
 }
 
+bool isOwnDescriptorList(int directory) {
+  struct stat listed {};
+  struct stat own {};
+  if (fstat(directory, &listed) < 0) return false;
+  for (const char* path : {"/proc/self/fd", "/proc/thread-self/fd"}) {
+    if (stat(path, &own) == 0 && isSameFile(own, listed)) return true;
+  }
+  return false;
+}
+
+// The descriptor of this process, open for writing `file`, that the link `name` of `directory`
+// stands for; -1 where it is no such link.
+int ownDescriptor(int directory, const std::string& name, const struct stat& file) {
+  int descriptor = -1;
+  const char* const last = name.data() + name.size();
+  const auto [end, error] = std::from_chars(name.data(), last, descriptor);
+  if (error != std::errc() || end != last || !isOwnDescriptorList(directory)) return -1;
+  const int flags = fcntl(descriptor, F_GETFL);
+  struct stat status {};
+  if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY || fstat(descriptor, &status) < 0 ||
+      !isSameFile(status, file)) {
+    return -1;
+  }
+  return descriptor;
+}
+
 // The end of a path, walked as the kernel walks it.
 struct PathEnd {
   Descriptor directory;      // that holds the entry; none where no entry names the file
   std::string name;          // of the entry
   bool throughProc = false;  // the path follows a link of /proc, to the file or on the way
+  int descriptor = -1;       // of this process, that a link of /proc at the end stands for
+  int error = 0;             // that stopped the walk
 };
 
 // Each name is looked up in the directory reached so far, ".." is that directory's parent, and a
 // symbolic link is replaced by its text. A link of /proc has no text to go by: it leads to a file
 // that is open somewhere, and the kernel follows it. The walk takes no name on trust: its end
-// counts only where it is the file that the path opened.
+// counts only where it is the file that the path opened. The kernel has just walked the same path,
+// so a walk that fails, short of descriptors or memory, knows nothing of the file.
 PathEnd findEnd(const std::string& path, const struct stat& file) {
   PathEnd end;
+  const auto failed = [&end](int error) {
+    end.error = error;
+    return std::move(end);
+  };
   Descriptor directory = openAt(AT_FDCWD, path.front() == '/' ? "/" : ".", O_PATH | O_DIRECTORY);
   std::deque<std::string> names;
   prependNames(names, path);
-  for (int links = 0; directory && !names.empty();) {
+  for (int links = 0; !names.empty();) {
+    if (!directory) return failed(errno);
     const std::string name = std::move(names.front());
     names.pop_front();
     Descriptor next = openAt(directory.get(), name.c_str(), O_PATH | O_NOFOLLOW);
     struct stat status {};
-    if (!next || fstat(next.get(), &status) < 0) break;
+    if (!next || fstat(next.get(), &status) < 0) return failed(errno);
     if (!S_ISLNK(status.st_mode)) {
       if (names.empty()) {
         if (isSameFile(status, file)) end.directory = std::move(directory), end.name = name;
-        break;
+        return end;
       }
       directory = std::move(next);
     } else if (++links > kMostLinks) {
-      break;
+      return failed(ELOOP);
     } else if (isOnProc(next.get())) {
       end.throughProc = true;
-      if (names.empty()) break;
+      if (names.empty()) {
+        end.descriptor = ownDescriptor(directory.get(), name, file);
+        return end;
+      }
       directory = openAt(directory.get(), name.c_str(), O_PATH | O_DIRECTORY);
     } else {
       const std::string target = readLink(next.get());
-      if (target.empty()) break;
+      if (target.empty()) return failed(errno);
       if (target.front() == '/') directory = openAt(AT_FDCWD, "/", O_PATH | O_DIRECTORY);
       prependNames(names, target);
     }
@@ -228,20 +277,44 @@ class FileReplacement::Content {
   FileResult commit();
 
  private:
+  // How the content takes the old one's place, chosen when the file is opened:
+  //
+  //   the file, or the path to it                        way
+  //   -------------------------------------------------  ------------------------------------------
+  //   no regular file: a pipe, a device                  streamed: written into it as it comes
+  //   a link of /proc to a descriptor of this process    own descriptor: gathered, then written
+  //     that is open for writing, as /dev/stdout is        through that descriptor, where its
+  //                                                        output stands and with its flags
+  //   an entry that names it, in a directory where a     renamed: gathered beside the file, then
+  //     file for the content can be made                   renamed over the entry
+  //   any other path through /proc, an entry that        in place: gathered in memory, then
+  //     names another file, a directory that refuses       written over the old content
+  //     the content's file
+  //
+  // Commit lowers renamed to in place where the content cannot be linked or renamed over the
+  // entry (another's file in a sticky directory, a mounted file), or its file system cannot set a
+  // mode. A walk of the path that fails, or a content's file that cannot be made for another
+  // reason than the directory's refusal, fails the replacement.
+  enum class Way { kStreamed, kOwnDescriptor, kRenamed, kInPlace };
+
   bool openTarget(const std::string& path);
   bool openBeside();
   std::string besideName() const;
+  void forgetBesideName();
   void writeTo(const Descriptor& descriptor);
-  FileResult rename();
+  std::optional<FileResult> rename();
   FileResult overwrite();
+  FileResult writeThroughOwnDescriptor();
+  void removeMadeFile();
 
-  Descriptor target_;      // the file, opened for writing
-  struct stat old_ {};     // what it was
-  bool made_ = false;      // by this replacement, and removed unless committed
-  PathEnd end_;            // the file's entry, where it is known
-  Descriptor gathered_;    // the content, unless it is written as it comes
-  bool isBeside_ = false;  // in the entry's directory, to be renamed over the entry
-  std::string beside_;     // the name that it has there, for the moment before the rename
+  Way way_ = Way::kStreamed;
+  bool committed_ = false;
+  Descriptor target_;    // the file, opened for writing
+  struct stat old_ {};   // what it was
+  bool made_ = false;    // by this replacement, and removed unless committed
+  PathEnd end_;          // the file's entry, where it is known
+  Descriptor gathered_;  // the content, unless it is streamed
+  std::string beside_;   // the name that it has beside the file, for the moment before the rename
   std::unique_ptr<DescriptorBuffer> buffer_;
   std::ostream stream_{nullptr};
 };
@@ -252,14 +325,20 @@ FileReplacement::Content::Content(const std::string& path) {
   const bool regular = S_ISREG(old_.st_mode);
   if ((regular || S_ISBLK(old_.st_mode)) && isLocked(target_.get())) return;
   if (!regular) {
+    way_ = Way::kStreamed;
     writeTo(target_);
     return;
   }
-
   end_ = findEnd(path, old_);
-  if (end_.directory && !end_.throughProc && !openBeside()) return;
-  isBeside_ = bool(gathered_);
-  // Else gathered in memory, to be written over the file in place.
+  if (end_.error) return;
+  if (end_.descriptor >= 0) {
+    way_ = Way::kOwnDescriptor;
+  } else if (end_.directory && !end_.throughProc) {
+    if (!openBeside()) return;
+    way_ = gathered_ ? Way::kRenamed : Way::kInPlace;
+  } else {
+    way_ = Way::kInPlace;
+  }
   if (!gathered_) gathered_ = Descriptor(aboveStandardStreams(memfd_create("export", MFD_CLOEXEC)));
   if (gathered_) writeTo(gathered_);
 }
@@ -270,13 +349,20 @@ bool FileReplacement::Content::openTarget(const std::string& path) {
   target_ = openAt(AT_FDCWD, path.c_str(), kFlags | O_EXCL, 0666);  // the umask decides, as usual
   made_ = bool(target_);
   if (target_ || errno != EEXIST) return made_;
-  // Only a link that leads to nothing yet has the kernel make a file now, which is then ours.
-  struct stat before {};
-  const bool existed = stat(path.c_str(), &before) == 0 || errno != ENOENT;
+  // Through a link that leads to nothing yet, the kernel makes the file now. It counts as made
+  // here only where nothing else can be: this user's, empty, with no other link, and born since
+  // just before the open. A link that another user turned to one of this user's files meanwhile
+  // leads to a file that is older.
+  struct timespec start {};
+  clock_gettime(CLOCK_REALTIME_COARSE, &start);  // the clock of the file system's times
   target_ = openAt(AT_FDCWD, path.c_str(), kFlags, 0666);
-  struct stat made {};
-  made_ = target_ && !existed && fstat(target_.get(), &made) == 0 && made.st_uid == geteuid();
-  return bool(target_);
+  if (!target_) return false;
+  struct statx made {};
+  constexpr unsigned kWanted = STATX_BTIME | STATX_UID | STATX_NLINK | STATX_SIZE;
+  made_ = statx(target_.get(), "", AT_EMPTY_PATH, kWanted, &made) == 0 &&
+          (made.stx_mask & kWanted) == kWanted && made.stx_uid == geteuid() && made.stx_size == 0 &&
+          made.stx_nlink == 1 && !isBefore(made.stx_btime, start);
+  return true;
 }
 
 // A file for the content in the entry's directory: without a name, which no other process can
@@ -303,62 +389,95 @@ std::string FileReplacement::Content::besideName() const {
   return "." + end_.name.substr(0, kNamePrefixLength) + ".orlax-" + std::to_string(arc4random());
 }
 
+void FileReplacement::Content::forgetBesideName() {
+  if (!beside_.empty()) unlinkat(end_.directory.get(), beside_.c_str(), 0);
+  beside_.clear();
+}
+
 void FileReplacement::Content::writeTo(const Descriptor& descriptor) {
   buffer_ = std::make_unique<DescriptorBuffer>(descriptor.get());
   stream_.rdbuf(buffer_.get());
 }
 
 FileReplacement::Content::~Content() {
+  forgetBesideName();
+  if (made_) removeMadeFile();
+}
+
+// While its entry still names it and it is still empty: what another process wrote into the file
+// since is not this replacement's to take away.
+void FileReplacement::Content::removeMadeFile() {
   const int directory = end_.directory.get();
-  if (!beside_.empty()) unlinkat(directory, beside_.c_str(), 0);
   struct stat entry {};
-  if (made_ && directory >= 0 &&
-      fstatat(directory, end_.name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
-      isSameFile(entry, old_)) {
+  struct stat file {};
+  if (directory >= 0 && fstatat(directory, end_.name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
+      isSameFile(entry, old_) && entry.st_size == 0 && fstat(target_.get(), &file) == 0 &&
+      file.st_size == 0) {
     unlinkat(directory, end_.name.c_str(), 0);
   }
 }
 
+// Runs once: a second commit would link the content again, beside a file that is the content.
 FileResult FileReplacement::Content::commit() {
+  if (committed_) return EINVAL;
+  committed_ = true;
   if (!stream_.flush()) return EIO;
   FileResult result = kFileOk;
-  if (gathered_) {
-    result = isBeside_ ? rename() : kRenameRefused;
-    if (result == kRenameRefused) result = overwrite();
+  if (way_ == Way::kOwnDescriptor) result = writeThroughOwnDescriptor();
+  if (way_ == Way::kRenamed) {
+    const std::optional<FileResult> renamed = rename();
+    if (renamed) result = *renamed;
+    if (!renamed) way_ = Way::kInPlace;
   }
+  if (way_ == Way::kInPlace) result = overwrite();
   if (result == kFileOk) made_ = false;
   return result;
 }
 
-// Names the content beside the file, if it has no name yet, and renames it over the file.
-FileResult FileReplacement::Content::rename() {
+// Names the content beside the file, if it has no name yet, and renames it over the file. Nothing
+// where the directory, a mount or the file system will not have the content take the file's place
+// so, and it is written in place instead.
+std::optional<FileResult> FileReplacement::Content::rename() {
   const int content = gathered_.get(), directory = end_.directory.get();
+  // A file system that cannot set a mode cannot give the content the file's.
+  const auto refusedMode = [this](FileResult result) {
+    if (result == ENOSYS || result == EOPNOTSUPP) forgetBesideName();
+    return result == ENOSYS || result == EOPNOTSUPP;
+  };
   if (FileResult result = resultOf([&] { return fdatasync(content); })) return result;
   // A content that has a name already, where the file system has no files without one, lets
   // nobody in while it changes hands.
   if (!beside_.empty()) {
-    if (FileResult result = resultOf([&] { return fchmod(content, 0); })) return result;
+    const FileResult result = resultOf([&] { return fchmod(content, 0); });
+    if (refusedMode(result)) return std::nullopt;
+    if (result) return result;
   }
+  // The file as it is now, owner, group, mode and access list together: a change made while the
+  // content was written stays.
+  struct stat now {};
+  std::string list;
+  if (fstat(target_.get(), &now) < 0) return errno;
+  if (FileResult result = readAccessList(target_.get(), list)) return result;
   // Owner first, since a new owner drops the set-user-ID and set-group-ID bits. Only root may
   // give a file to another owner; others may keep the group where they belong to it.
-  if (fchown(content, old_.st_uid, old_.st_gid) < 0) (void)fchown(content, -1, old_.st_gid);
+  if (fchown(content, now.st_uid, now.st_gid) < 0) (void)fchown(content, -1, now.st_gid);
   struct stat gathered {};
   if (fstat(content, &gathered) < 0) return errno;
-  bool isOldOwner = gathered.st_uid == old_.st_uid && gathered.st_gid == old_.st_gid;
+  bool isOldOwner = gathered.st_uid == now.st_uid && gathered.st_gid == now.st_gid;
   // Else the content is for this user alone until it is the file, and takes no access list: the
   // entries of the old one are meant for the old owner and group. Nor can a content take them
   // whose file system has no lists, beside a file mounted from one that has, or that names a user
   // whom this process cannot name, in a user namespace.
-  std::string list;
-  if (FileResult result = readAccessList(target_.get(), list)) return result;
   FileResult listed = writeAccessList(content, isOldOwner ? list : "");
   if ((listed == ENOTSUP || listed == EINVAL) && isOldOwner) {
     isOldOwner = false;
     listed = writeAccessList(content, "");
   }
   if (listed) return listed;
-  const mode_t permissions = isOldOwner ? old_.st_mode & 07777 : 0600;
-  if (FileResult result = resultOf([&] { return fchmod(content, permissions); })) return result;
+  const mode_t permissions = isOldOwner ? now.st_mode & 07777 : 0600;
+  const FileResult moded = resultOf([&] { return fchmod(content, permissions); });
+  if (refusedMode(moded)) return std::nullopt;
+  if (moded) return moded;
 
   const std::string self = "/proc/self/fd/" + std::to_string(content);
   for (int attempt = 0; beside_.empty(); ++attempt) {
@@ -372,21 +491,21 @@ FileResult FileReplacement::Content::rename() {
     if (linked == 0) {
       beside_ = name;
     } else if (errno == ENOENT || errno == EPERM) {
-      return kRenameRefused;
+      return std::nullopt;
     } else if (errno != EEXIST) {
       return errno;
     }
   }
   if (renameat(directory, beside_.c_str(), directory, end_.name.c_str()) < 0) {
     const int error = errno;
-    unlinkat(directory, beside_.c_str(), 0);
-    beside_.clear();
+    forgetBesideName();
     // The directory forbids it (sticky, and the file is another's), or the file is mounted.
-    return error == EPERM || error == EACCES || error == EBUSY ? kRenameRefused : error;
+    if (error == EPERM || error == EACCES || error == EBUSY) return std::nullopt;
+    return error;
   }
   beside_.clear();
   if (!isOldOwner) {
-    const mode_t permissions = permissionsForAnotherOwner(old_, gathered, !list.empty());
+    const mode_t permissions = permissionsForAnotherOwner(now, gathered, !list.empty());
     if (FileResult result = resultOf([&] { return fchmod(content, permissions); })) return result;
   }
   return syncDirectory(directory);
@@ -417,6 +536,18 @@ FileResult FileReplacement::Content::overwrite() {
   if (FileResult result = resultOf([&] { return fdatasync(target); })) return result;
   // The entry of a file that this replacement made must last as well.
   return made_ && end_.directory ? syncDirectory(end_.directory.get()) : kFileOk;
+}
+
+// The whole content, after what the C library still holds of the process's own output, through
+// the process's descriptor: where that output stands, or at the end where it appends.
+FileResult FileReplacement::Content::writeThroughOwnDescriptor() {
+  (void)fflush(nullptr);
+  struct stat gathered {};
+  if (fstat(gathered_.get(), &gathered) < 0) return errno;
+  if (!copyRange(gathered_.get(), end_.descriptor, 0, gathered.st_size, kWhereItStands)) {
+    return errno;
+  }
+  return resultOf([&] { return fdatasync(end_.descriptor); });
 }
 
 FileReplacement::FileReplacement(const std::string& path)

@@ -3,27 +3,34 @@
 // - The file is opened for writing as `: >> path` opens it, though not to append: the kernel
 //   follows the links and decides, with its protections for shared directories, whether this
 //   process may write the file. A file that is not there yet is made, empty, at once. A file that
-//   a store holds locked is refused.
+//   a store holds locked is refused, and so is a path that cannot be walked again to the file's
+//   entry, short of descriptors or memory.
 // - Until commit, the file is as it was. The new content goes to a file without a name in the same
 //   directory, which no other process can open and which is gone if this one ends; on a file
 //   system that has no such files, to a hidden one that only this user may open. Commit makes it
 //   durable and renames it over the file's entry in one step. That parts the name from the file's
 //   other hard links, which keep the old content; a symbolic link stays, and leads to the new file.
-// - The content gets a name only with the old file's owner, group, permission bits and access
-//   list, or with permissions for this user alone. Where the process cannot give it the old owner
-//   and group, the renamed file is this user's, with the old owner's permissions and leave to
-//   write it, and the others get no permission that somebody lacked on the old file.
+// - The content gets a name only with the owner, group, permission bits and access list that the
+//   file has at commit, or with permissions for this user alone. Where the process cannot give it
+//   the old owner and group, the renamed file is this user's, with the old owner's permissions and
+//   leave to write it, and the others get no permission that somebody lacked on the old file.
 // - Where the content cannot be renamed over the file (in a directory that refuses a file for it,
-//   another's file in a sticky directory, a mounted file, a path through a link of /proc, as
-//   /dev/stdout is), it is gathered all the same, and commit writes the whole of it over the old
-//   content through the descriptor that opened the file. A full disk is found before the old
-//   content is touched: the file system reserves the space, or else the part beyond the old end is
-//   written first, which the holes of a sparse file defeat. A crash, a kill or a failing disk can
-//   still leave the file cut short.
+//   another's file in a sticky directory, a mounted file, a file system that cannot set a mode, a
+//   path through a link of /proc), it is gathered all the same, and commit writes the whole of it
+//   over the old content through the descriptor that opened the file. A full disk is found before
+//   the old content is touched: the file system reserves the space, or else the part beyond the
+//   old end is written first, which the holes of a sparse file defeat. A file system that copies
+//   on write reserves nothing for an overwrite. A crash, a kill, a failing disk or a truncation
+//   that fails at the end can still leave the file cut short, or with the old content's tail.
+// - A path that leads to a descriptor of this process that is open for writing, as /dev/stdout
+//   does, gets the whole content through that descriptor at commit, where the process's output
+//   stands (after what the C library held of it), or at the end where the descriptor appends.
 // - What is no regular file, such as a device or a pipe, has no content to keep: it is written as
 //   the content comes.
-// - A replacement that is not committed leaves the file and its directory as they were, and a file
-//   that it made is gone again.
+// - A replacement that is not committed leaves the file and its directory as they were. A file
+//   that it made is gone again while it is still empty; through a link, it counts as made only
+//   where the replacement can tell, and is otherwise left, empty.
+// - Commit runs once; a second one fails.
 #pragma once
 
 #include <memory>

@@ -1,13 +1,19 @@
 // Preloaded into a test's child process: fails chosen calls of the C library, as a kernel or a file
-// system without a feature would, and tells what the calls that decide an export's way did.
+// system without a feature would, runs a command at a chosen call, and tells what the calls that
+// decide an export's way did.
 //
 // CALL_FAULTS holds "call=ERROR" words, such as "tmpfile=EOPNOTSUPP linkat=EPERM", and
-// "call=ERROR/N" for a fault of the first N calls alone. The calls: openat2 (through syscall),
-// tmpfile (an openat with O_TMPFILE), beside (an exclusive create through a directory's
-// descriptor), linkat, renameat, fallocate, fgetxattr, fsetxattr and fremovexattr.
+// "call=ERROR/N" for a fault of the first N calls alone. The calls: open (an open for writing of a
+// path by its name, not exclusive), tmpfile (an openat with O_TMPFILE), beside (an exclusive create
+// through a directory's descriptor), walk (an openat with O_PATH and O_NOFOLLOW), linkat, renameat,
+// fchmod, fallocate, fgetxattr, fsetxattr and fremovexattr.
+//
+// CALL_HOOK holds a call's name and a shell command, such as "tmpfile chmod 600 file": the command
+// runs once, without this library, just before the first such call.
 //
 // CALL_RECORD names a file that gets a line for each of these events:
 //   open CREATE|KEEP PATH     an open for writing of a path, with O_CREAT or without it
+//   opened INODE MODE UID GID what such an open opened
 //   named MODE UID GID        how a file that has a name shows, once a linkat or an exclusive
 //                             create beside the target has named it, and after each fchmod,
 //                             fchown and fsetxattr of it
@@ -21,7 +27,6 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -29,13 +34,36 @@ static const struct {
   const char* name;
   int value;
 } kErrors[] = {
-    {"EACCES", EACCES}, {"EDQUOT", EDQUOT}, {"EEXIST", EEXIST},         {"EINVAL", EINVAL},
-    {"EIO", EIO},       {"EISDIR", EISDIR}, {"ENOENT", ENOENT},         {"ENOSPC", ENOSPC},
-    {"ENOSYS", ENOSYS}, {"EPERM", EPERM},   {"EOPNOTSUPP", EOPNOTSUPP}, {"EROFS", EROFS},
+    {"EACCES", EACCES}, {"EDQUOT", EDQUOT}, {"EEXIST", EEXIST}, {"EINVAL", EINVAL},
+    {"EIO", EIO},       {"EISDIR", EISDIR}, {"EMFILE", EMFILE}, {"ENOENT", ENOENT},
+    {"ENOSPC", ENOSPC}, {"ENOSYS", ENOSYS}, {"EPERM", EPERM},   {"EOPNOTSUPP", EOPNOTSUPP},
+    {"EROFS", EROFS},
 };
 
-// The error that CALL_FAULTS gives this call of `call`, or 0; `calls` counts them.
+static void runHook(const char* call) {
+  static int done;
+  const char* hook = getenv("CALL_HOOK");
+  const size_t length = strlen(call);
+  if (done || !hook || strncmp(hook, call, length) != 0 || hook[length] != ' ') return;
+  done = 1;
+  const int saved = errno;
+  const char* const unset = "unset LD_PRELOAD CALL_FAULTS CALL_HOOK CALL_RECORD; ";
+  char* command = malloc(strlen(unset) + strlen(hook) + 1);
+  if (!command) abort();
+  strcpy(command, unset);
+  strcat(command, hook + length + 1);
+  if (system(command) != 0) {
+    fprintf(stderr, "call_faults: the hook '%s' failed\n", hook);
+    abort();
+  }
+  free(command);
+  errno = saved;
+}
+
+// Runs the hook of `call`, then gives the error that CALL_FAULTS gives this call of it, or 0;
+// `calls` counts them.
 static int faultOf(const char* call, int* calls) {
+  runHook(call);
   const char* faults = getenv("CALL_FAULTS");
   const size_t length = strlen(call);
   for (const char* word = faults; word && (word = strstr(word, call)); word += length) {
@@ -93,22 +121,33 @@ int openat(int directory, const char* path, int flags, ...) {
     mode = va_arg(arguments, mode_t);
     va_end(arguments);
   }
+  const int exclusive = (flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL);
   // A file made beside the target, through the descriptor of its directory; the target itself is
   // opened by its path.
-  const int beside = directory != AT_FDCWD && (flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL);
-  static int tmpfiles, besides;
+  const int beside = directory != AT_FDCWD && exclusive;
+  const int target = directory == AT_FDCWD && (flags & O_ACCMODE) != O_RDONLY;
+  static int tmpfiles, besides, walks, opens;
+  int error = 0;
   if ((flags & O_TMPFILE) == O_TMPFILE) {
-    const int error = faultOf("tmpfile", &tmpfiles);
-    if (error) return errno = error, -1;
+    error = faultOf("tmpfile", &tmpfiles);
   } else if (beside) {
-    const int error = faultOf("beside", &besides);
-    if (error) return errno = error, -1;
-  } else if (directory == AT_FDCWD && (flags & O_ACCMODE) != O_RDONLY) {
+    error = faultOf("beside", &besides);
+  } else if ((flags & (O_PATH | O_NOFOLLOW)) == (O_PATH | O_NOFOLLOW)) {
+    error = faultOf("walk", &walks);
+  } else if (target) {
+    if (!exclusive) error = faultOf("open", &opens);
     record("open %s %s\n", flags & O_CREAT ? "CREATE" : "KEEP", path);
   }
+  if (error) return errno = error, -1;
   const int descriptor = real(directory, path, flags, mode);
   struct stat status;
-  if (descriptor >= 0 && beside && fstat(descriptor, &status) == 0) recordNamed(&status);
+  if (descriptor >= 0 && (beside || target) && fstat(descriptor, &status) == 0) {
+    if (beside) recordNamed(&status);
+    if (target) {
+      record("opened %lu %o %u %u\n", (unsigned long)status.st_ino,
+             (unsigned)(status.st_mode & 07777), (unsigned)status.st_uid, (unsigned)status.st_gid);
+    }
+  }
   return descriptor;
 }
 
@@ -129,6 +168,9 @@ int linkat(int from, const char* path, int directory, const char* name, int flag
 int fchmod(int descriptor, mode_t mode) {
   static int (*real)(int, mode_t);
   if (!real) real = next("fchmod");
+  static int calls;
+  const int error = faultOf("fchmod", &calls);
+  if (error) return errno = error, -1;
   const int result = real(descriptor, mode);
   struct stat status;
   if (result == 0 && fstat(descriptor, &status) == 0) recordNamed(&status);
@@ -192,24 +234,4 @@ int fallocate(int descriptor, int mode, off_t offset, off_t length) {
   const int error = faultOf("fallocate", &calls);
   if (error) return errno = error, -1;
   return real(descriptor, mode, offset, length);
-}
-
-long syscall(long number, ...) {
-  static long (*real)(long, ...);
-  if (!real) real = next("syscall");
-  va_list arguments;
-  va_start(arguments, number);
-  long words[6];
-  for (int i = 0; i < 6; ++i) words[i] = va_arg(arguments, long);
-  va_end(arguments);
-  if (number == SYS_openat2) {
-    static int calls;
-    const int error = faultOf("openat2", &calls);
-    if (error) return errno = error, -1;
-    const unsigned long long flags = *(const unsigned long long*)words[2];  // of struct open_how
-    if ((int)words[0] == AT_FDCWD && (flags & O_ACCMODE) != O_RDONLY) {
-      record("open %s %s\n", flags & O_CREAT ? "CREATE" : "KEEP", (const char*)words[1]);
-    }
-  }
-  return real(number, words[0], words[1], words[2], words[3], words[4], words[5]);
 }

@@ -4,10 +4,25 @@
 --
 -- Each row runs in a mount namespace of its own, as root, which may act as another user and mount
 -- what the row needs. Its exports run in a process of their own, with a preloaded library that
--- fails the calls the row names and records what the calls that decide the way did.
+-- fails the calls the row names, runs a command at a call, and records what the calls that decide
+-- the way did.
 require "OrlaxStore"
 local faults = ...
-assert(shell("id -u") == "0\n", "these exports run as root, to act as another user and to mount")
+
+-- What the rows need of this machine, and what a row does with it.
+local NEEDS = {
+  {"root, to act as another user", "[ \"$(id -u)\" = 0 ]"},
+  {"mount namespaces, to mount", "unshare --mount sh -c 'mount -t tmpfs none /mnt'"},
+  {"user namespaces", "unshare --user --map-root-user true"},
+  {"loop devices", "unshare --mount sh -c 'truncate -s 8M /tmp/loop$$ && " ..
+                   "mkfs.ext4 -q /tmp/loop$$ && mount -o loop /tmp/loop$$ /mnt; " ..
+                   "status=$?; rm -f /tmp/loop$$; exit $status'"},
+  {"setpriv, getfacl and setfacl", "command -v setpriv && command -v getfacl && " ..
+                                   "command -v setfacl"},
+}
+for _, need in ipairs(NEEDS) do
+  if select(2, shell(need[2])) ~= 0 then skip("these exports need " .. need[1]) end
+end
 
 local DOCUMENT = "<http://test/a>  <http://test/b>  <http://test/c>.\n"
 local UTF8_REFUSED = "N-Triples cannot hold a text that is not UTF-8"
@@ -39,10 +54,14 @@ scratch("export.lua", ([[
   lines[1201] = '<a> <b> "\255" .'
   rdf.graph.create("refused", table.concat(lines, "\n", 1, 1201))
   local pipe = os.getenv "READ_FIFO" and assert(io.open(target, "r+"))
+  -- The process's own output around an export that succeeds.
+  local around = os.getenv "PRINT_AROUND" and graph == "g"
+  if around then io.write "before\n" end
   local function shell(command) assert(os.execute("exec env -u LD_PRELOAD " .. command) == 0) end
   if os.getenv "NO_PROC" then shell "mount -t tmpfs none /proc" end
   local ok, message = pcall(rdf.graph.export, {uri = graph, file = target, format = "triples"})
   if os.getenv "NO_PROC" then shell "umount /proc" end
+  if around then io.write "after\n" end
   local report = assert(io.open(os.getenv "REPORT", "w"))
   report:write(ok and "exported\n" or message .. "\n")
   if ok and pipe then report:write(pipe:read(%d)) end
@@ -64,7 +83,9 @@ local function rowScript(place, number, row)
     quote((os.getenv "LD_PRELOAD" or "") .. ":" .. directory .. "/lib/" .. faults:match("[^/]+$")))
   if row.noProc then environment = environment .. " NO_PROC=1" end
   if row.streamed then environment = environment .. " READ_FIFO=1" end
-  local output = row.stdout and " >> " .. quote(row.stdout) or " > /dev/null"
+  if row.printAround then environment = environment .. " PRINT_AROUND=1" end
+  local output = row.stdout and (row.fromStart and " > " or " >> ") .. quote(row.stdout) or
+                 " > /dev/null"
   local lines = {
     "set -e", "umask 022", "mkdir " .. quote(place), "cd " .. quote(place), row.setup or ":",
     "state() {",
@@ -77,11 +98,12 @@ local function rowScript(place, number, row)
     "  find . -mindepth 1 -printf '%P %y %i %m %U %G %s\\n' | sort",
     "  find . -type f -exec md5sum {} + | sort",
     "}",
+    -- run GRAPH [HOOK]
     "run() {",
     "  : > ../data/record && chmod 666 ../data/record && rm -f ../data/report",
     -- What the process writes to its standard error, such as a sanitizer's warnings, is shown
     -- only where it fails.
-    ("  %senv %s lua5.1 ../export.lua \"$1\" %s%s 2> ../data/errors || " ..
+    ("  %senv CALL_HOOK=\"${2:-}\" %s lua5.1 ../export.lua \"$1\" %s%s 2> ../data/errors || " ..
      "{ cat ../data/errors; exit 1; }"):format(user, environment, quote(row.target), output),
     "  echo '== report' && cat ../data/report && echo '== record' && cat ../data/record",
     "}",
@@ -94,10 +116,16 @@ local function rowScript(place, number, row)
       user, quote("if [ -p " .. quote(row.target) .. " ]; then exec 3<> " .. quote(row.target) ..
                   "; fi; : >> " .. quote(row.target)))
   end
+  -- The row's hook is for the last export, which fails where the row is about a failure alone.
+  local hook = quote(row.hook or "")
+  if row.failure then
+    lines[#lines + 1] = "run refused " .. hook .. " && echo '== after the failure' && state"
+    return table.concat(lines, "\n")
+  end
   if not row.streamed then
     lines[#lines + 1] = "run refused && echo '== after the failure' && state"
   end
-  lines[#lines + 1] = ("run %s && echo '== after' && state"):format(row.graph or "g")
+  lines[#lines + 1] = ("run %s %s && echo '== after' && state"):format(row.graph or "g", hook)
   lines[#lines + 1] = "echo '== content' && if [ -f " .. quote(shown) .. " ]; then cat " ..
                       quote(shown) .. "; fi"
   return table.concat(lines, "\n")
@@ -130,8 +158,9 @@ local function kinds(state)
 end
 
 -- Each name that the content had shows it with the file's owner, group and permissions, before or
--- after, or lets in this user alone, or nobody.
+-- after, or lets in this user alone, or nobody. An empty record shows that nothing recorded.
 local function expectNamedSafely(record, user, ...)
+  assert(record ~= "", "the export's calls were not recorded")
   local files = {...}
   for mode, owner, group in record:gmatch("named (%d+) (%d+) (%d+)") do
     local shows = mode .. " " .. owner .. " " .. group
@@ -142,6 +171,27 @@ local function expectNamedSafely(record, user, ...)
     assert(safe, "the content had a name that showed it as " .. shows .. ", the file was " ..
                  table.concat(files, " and then "))
   end
+end
+
+-- How the file that the open of `target` opened showed then, as a state shows a file.
+local function opened(record, target)
+  for path, file in record:gmatch("open %u+ ([^\n]*)\nopened ([^\n]*)") do
+    if path == target then return file .. " regular empty file" end
+  end
+  error("the record has no open of " .. target .. " that opened a file:\n" .. record)
+end
+
+-- A state without the lines of the file shown and of the entry `name`.
+local function without(state, name)
+  if not name then return state end
+  local kept, pattern = {}, name:gsub("%p", "%%%0")
+  for line in state:gmatch("[^\n]*\n") do
+    if not (line:find("^shown ") or line:find("^list ") or line:find("^" .. pattern .. " ") or
+            line:find("  %./" .. pattern .. "\n$")) then
+      kept[#kept + 1] = line
+    end
+  end
+  return table.concat(kept)
 end
 
 local MESSAGES = {["not opened"] = "could not open '", ["not written"] = "could not write to '"}
@@ -166,15 +216,22 @@ local function check(row)
   end
   local user = row.user == "nobody" and NOBODY or "0"
   local before = found.before
-  -- A file that the export makes is, until the document takes its place, the old file.
-  local group = user == "0" and "0" or NOBODY_GROUP
-  local shownBefore = row.made and ("made 644 %s %s new"):format(user, group) or
-                      before:match("^shown ([^\n]*)")
+  -- How the file showed before an export: one that the export made, as that export made it.
+  local function shownBefore(record)
+    return row.made and opened(record, row.target) or before:match("^shown ([^\n]*)")
+  end
 
   if found["after the failure"] then
+    local failure = row.failure or {}
     expectContains(found.report, way == "not opened" and MESSAGES[way] or UTF8_REFUSED)
-    expectEqual(found["after the failure"], before)
-    expectNamedSafely(found.record, user, shownBefore)
+    expectEqual(without(found["after the failure"], failure.changes),
+                without(before, failure.changes))
+    if failure.holds then
+      local sum = shell("printf %s " .. quote(failure.holds) .. " | md5sum"):match("%x+")
+      expectContains(found["after the failure"], sum .. "  ./" .. failure.changes .. "\n")
+    end
+    expectNamedSafely(found.record, user, shownBefore(found.record))
+    if row.failure then return end
   end
   local report = found["report again"] or found.report
   local record = found["record again"] or found.record
@@ -183,12 +240,13 @@ local function check(row)
   if MESSAGES[way] then
     expectContains(report, MESSAGES[way])
     expectEqual(after, before)
-    expectNamedSafely(record, user, shownBefore)
+    expectNamedSafely(record, user, shownBefore(record))
     return
   end
 
   expectEqual(report, "exported\n" .. (row.streamed and DOCUMENT or ""))
-  expectNamedSafely(record, user, shownBefore, shownAfter)
+  local shown = shownBefore(record)
+  expectNamedSafely(record, user, shown, shownAfter)
   local opens = {}
   for how, path in record:gmatch("open (%u+) ([^\n]*)") do
     if path == row.target then opens[#opens + 1] = how end
@@ -204,22 +262,22 @@ local function check(row)
   if row.made then expectedKinds = kinds(before .. "\n" .. row.made .. " f 0 0") end
   expectEqual(kinds(after), expectedKinds)
   local renamed = record:find("renamed\n", 1, true) ~= nil
-  local sameFile = shownBefore:match("^%d+") == shownAfter:match("^%d+")
+  local sameFile = shown:match("^%d+") == shownAfter:match("^%d+")
   if way == "streamed" then
     expectEqual({renamed, shownAfter:match("fifo")}, {false, "fifo"})
     return
   end
-  expectEqual(found.content, DOCUMENT)
+  expectEqual(found.content, row.content or DOCUMENT)
   -- A hard link of the old file keeps the old content where the export was renamed.
   local twin = before:match("\n([0-9a-f]+)  %./twin\n")
   if twin then
     expectEqual(after:match("\n([0-9a-f]+)  %./twin\n") == twin, way == "renamed")
   end
   if way == "renamed" then
-    assert(renamed and (not sameFile or row.made), "not renamed:\n" .. output)
+    assert(renamed and not sameFile and record:find("named %d"), "not renamed:\n" .. output)
   else
-    expectEqual(way, "in place")
-    assert(not renamed and (sameFile or row.made), "not in place:\n" .. output)
+    assert(way == "in place" or way == "own descriptor", "no such way: " .. tostring(way))
+    assert(not renamed and sameFile, "not " .. way .. ":\n" .. output)
   end
 end
 
@@ -235,6 +293,11 @@ local ROWS = {
   {"a file in a directory that may be written", setup = FILE, target = "file",
    way = "renamed"},
   {"a file through a link, which stays", setup = LINK, target = "link", way = "renamed"},
+  -- The kernel takes ".." after a link from where the link led, not from the path's text.
+  {"a file through an absolute link, a link into another directory and '..'", target = "up",
+   setup = "mkdir -p a/b && printf other > file && seq 1000 > a/file && ln a/file twin && " ..
+           "ln -s a/b down && ln -s \"$PWD/down/../file\" up",
+   shows = "a/file", way = "renamed"},
   {"a new file", target = "new.nt", way = "renamed", made = "new.nt", final = "644 0 0"},
   {"a link to no file yet", setup = "ln -s new.nt dangling", target = "dangling", way = "renamed",
    made = "new.nt", final = "644 0 0"},
@@ -281,8 +344,14 @@ local ROWS = {
            "printf old > lists/file && setfacl -m u:nobody:r lists/file && " ..
            "printf other > plain/file && mount --bind lists/file plain/file",
    way = "in place"},
-  {"the standard output, a file", setup = "printf old > out", target = "/dev/stdout",
-   stdout = "out", shows = "out", way = "in place"},
+  {"the standard output, a file that it appends to", setup = "printf 'earlier\n' > out",
+   target = "/dev/stdout", stdout = "out", shows = "out", printAround = true,
+   way = "own descriptor", content = "earlier\nbefore\n" .. DOCUMENT .. "after\n"},
+  {"the standard output, a file that it writes from its start", setup = ": > out",
+   target = "/dev/stdout", stdout = "out", fromStart = true, shows = "out", printAround = true,
+   way = "own descriptor", content = "before\n" .. DOCUMENT .. "after\n"},
+  {"a path through another link of /proc", setup = FILE, target = "/proc/self/cwd/file",
+   shows = "file", way = "in place"},
   {"a FIFO", setup = "mkfifo fifo", target = "fifo", way = "streamed", streamed = true},
   {"a loop of links", setup = "ln -s one two && ln -s two one", target = "one", way = "not opened"},
 
@@ -298,8 +367,10 @@ local ROWS = {
            "sh -c 'mkfifo -m 666 fifo'"},
 
   -- Where the kernel or the file system lacks a feature.
-  -- Nothing asks for openat2, which kernels before 5.6 do not have: its absence changes no way.
-  {"no openat2", setup = LINK, target = "link", faults = "openat2=ENOSYS", way = "renamed"},
+  {"a file system that cannot set a mode", setup = FILE, target = "file",
+   faults = "fchmod=EOPNOTSUPP", way = "in place"},
+  {"no files without names, and a file system that cannot set a mode", setup = FILE,
+   target = "file", faults = "tmpfile=EOPNOTSUPP fchmod=ENOSYS", way = "in place"},
   {"no files without names", setup = FILE, target = "file", faults = "tmpfile=EOPNOTSUPP",
    way = "renamed"},
   {"no files without names, on a kernel that does not know them", setup = FILE, target = "file",
@@ -324,6 +395,8 @@ local ROWS = {
   {"a link whose name is taken", setup = FILE, target = "file", faults = "linkat=EEXIST/1",
    way = "renamed"},
   {"a link that fails", setup = FILE, target = "file", faults = "linkat=EIO", way = "not written"},
+  {"a walk of the path that runs out of descriptors", setup = FILE, target = "file",
+   faults = "walk=EMFILE", way = "not opened"},
   {"a rename that fails", setup = FILE, target = "file", faults = "renameat=EIO",
    way = "not written"},
   {"a rename that fails, a new file", target = "new.nt", faults = "renameat=EIO", made = "new.nt",
@@ -359,5 +432,19 @@ local ROWS = {
   {"a full disk, a new file written in place without reserving room", setup = SMALL,
    target = "small/new.nt", faults = "tmpfile=EACCES fallocate=EOPNOTSUPP", graph = "big",
    way = "not written"},
+
+  -- What others do while an export runs.
+  {"a change of the permissions", setup = FILE, target = "file", hook = "tmpfile chmod 600 file",
+   way = "renamed", final = "600 0 0"},
+  {"an access list taken away", target = "file",
+   setup = FILE .. " && chmod 640 file && setfacl -m u:nobody:r file",
+   hook = "tmpfile setfacl -b file && chmod 600 file", way = "renamed", final = "600 0 0",
+   list = ""},
+  -- A failed export removes only a file that it made, and that nobody wrote into since.
+  {"a link to no file yet, turned to an empty file of the exporter's before the open",
+   target = "dangling", setup = ": > mine && ln -s new.nt dangling",
+   hook = "open ln -sfn mine dangling", failure = {changes = "dangling"}},
+  {"a new file that somebody writes into", target = "new.nt", made = "new.nt",
+   hook = "tmpfile printf theirs > new.nt", failure = {changes = "new.nt", holds = "theirs"}},
 }
 for _, row in ipairs(ROWS) do test(row[1], function() check(row) end) end
