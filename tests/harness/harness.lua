@@ -1,7 +1,15 @@
 -- Runs one test script: lua5.1 harness.lua SCRIPT [ARG...]
 --
 -- The script gets its ARGs as `...`, can `require` the files beside it and beside this one, and
--- uses the globals defined here. A failing test is reported and the others still run.
+-- uses the globals defined here. A failing or skipped test is reported and the others still run.
+-- The script fails if a test failed or none ran; else it ends with 77, which ctest reports as a
+-- skip, if a test was skipped.
+
+-- lua5.1 closes its state, and with it the modules, before the leak check only when it ends by
+-- itself, with 0 or 1. Closing runs the finalizers in the reverse order of their userdata, so the
+-- finalizer of this first one runs last, and a skipped script ends there.
+local skipStatus, lastClosed = nil, newproxy(true)
+getmetatable(lastClosed).__gc = function() if skipStatus then os.exit(skipStatus) end end
 
 local function directoryOf(path) return path:match("^(.*)/") or "." end
 local script = assert(arg[1], "no test script given")
@@ -76,15 +84,32 @@ function printed(f, ...)
   return table.concat(lines, "\n")
 end
 
-local passed, failed, cleanups = 0, 0, {}
+local passed, failed, skipped, cleanups = 0, 0, 0, {}
 
+-- The metatable of what skip raises, which no other error has.
+local Skip = {}
+
+-- Ends the test that runs as skipped, or at the top level the rest of the script. `reason` says
+-- what the machine lacks.
+function skip(reason) error(setmetatable({reason = reason}, Skip)) end
+
+local function traceback(message)
+  if getmetatable(message) == Skip then return message end
+  return debug.traceback(message, 2)
+end
+
+-- Runs body: true if it passed, false if it failed, nil if it skipped.
 local function attempt(name, body)
-  local ok, message = xpcall(body, debug.traceback)
-  if not ok then
-    failed = failed + 1
-    io.stderr:write("FAILED: ", name, "\n", tostring(message), "\n\n")
+  local ok, message = xpcall(body, traceback)
+  if ok then return true end
+  if getmetatable(message) == Skip then
+    skipped = skipped + 1
+    io.stdout:write("SKIPPED: ", name, ": ", tostring(message.reason), "\n")
+    return nil
   end
-  return ok
+  failed = failed + 1
+  io.stderr:write("FAILED: ", name, "\n", tostring(message), "\n\n")
+  return false
 end
 
 function test(name, body)
@@ -106,5 +131,8 @@ for _, cleanup in ipairs(cleanups) do attempt("cleaning up", cleanup) end
 shell("rm -rf '" .. scratchDirectory .. "'")
 
 -- An error rather than os.exit, so that the state is closed before the leak check.
-if failed > 0 or passed == 0 then error(failed .. " of " .. passed + failed .. " tests failed", 0) end
-print(passed .. " tests passed")
+if failed > 0 or passed + skipped == 0 then
+  error(failed .. " of " .. passed + failed .. " tests failed", 0)
+end
+print(passed .. " tests passed" .. (skipped > 0 and ", " .. skipped .. " skipped" or ""))
+if skipped > 0 then skipStatus = 77 end
