@@ -276,6 +276,8 @@ local function sharedDirectory(prepare)
   return directory
 end
 
+local isRoot = shell("id -u") == "0\n"
+
 -- What `code` prints, run as nobody where this is root, else as this user, with the modules of
 -- `directory` and a store that holds the graphs g and refused. `directory` is its global too. The
 -- document of refused fails only after more than the first buffer of it has been written.
@@ -291,7 +293,7 @@ local function runAsAnotherUser(directory, code)
     %s
     rdf.close()]]):format(directory, code))
   shell("chmod 644 '" .. script .. "' && cp '" .. script .. "' '" .. directory .. "'")
-  local user = shell("id -u") == "0\n" and "setpriv --reuid=nobody --regid=nogroup --clear-groups "
+  local user = isRoot and "setpriv --reuid=nobody --regid=nogroup --clear-groups "
   local output, status = shell(("%senv LD_PRELOAD='%s' LUA_CPATH='%s/lib/?.so' lua5.1 '%s'"):format(
     user or "", os.getenv("LD_PRELOAD") or "", directory, directory .. "/another.lua"))
   assert(status == 0, output)
@@ -300,8 +302,9 @@ end
 
 test("an export where the file cannot be replaced writes over it in place, once whole", function()
   -- In a directory that may not be written, and in a sticky one, where only the owner of a file
-  -- may rename over it. Root may do both, so there the export runs as nobody, into a file there
-  -- that it may write but not read.
+  -- may rename over it. Root may do both, so the export runs as nobody, into a file there that
+  -- it may write but not read, and which only root may read back.
+  if not isRoot then skip("root, to export as nobody and read back a file that may not be read") end
   local directory = sharedDirectory(
     "mkdir ro && seq 1000 > ro/old && chmod 666 ro/old && chmod 555 ro && " ..
     "mkdir -m 1777 sticky && seq 2000 > sticky/old && chmod 222 sticky/old")
