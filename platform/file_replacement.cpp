@@ -409,10 +409,8 @@ FileReplacement::Content::~Content() {
 void FileReplacement::Content::removeMadeFile() {
   const int directory = end_.directory.get();
   struct stat entry {};
-  struct stat file {};
   if (directory >= 0 && fstatat(directory, end_.name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
-      isSameFile(entry, old_) && entry.st_size == 0 && fstat(target_.get(), &file) == 0 &&
-      file.st_size == 0) {
+      isSameFile(entry, old_) && entry.st_size == 0) {
     unlinkat(directory, end_.name.c_str(), 0);
   }
 }
