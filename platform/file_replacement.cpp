@@ -281,10 +281,11 @@ class FileReplacement::Content {
   //
   //   the file, or the path to it                        way
   //   -------------------------------------------------  ------------------------------------------
-  //   no regular file: a pipe, a device                  streamed: written into it as it comes
   //   a link of /proc to a descriptor of this process    own descriptor: gathered, then written
   //     that is open for writing, as /dev/stdout is        through that descriptor, where its
   //                                                        output stands and with its flags
+  //   any other file that is not regular: a pipe, a      streamed: written into it as it comes
+  //     device
   //   an entry that names it, in a directory where a     renamed: gathered beside the file, then
   //     file for the content can be made                   renamed over the entry
   //   any other path through /proc, an entry that        in place: gathered in memory, then
@@ -324,15 +325,14 @@ FileReplacement::Content::Content(const std::string& path) {
   if (!openTarget(path) || fstat(target_.get(), &old_) < 0) return;
   const bool regular = S_ISREG(old_.st_mode);
   if ((regular || S_ISBLK(old_.st_mode)) && isLocked(target_.get())) return;
-  if (!regular) {
-    way_ = Way::kStreamed;
-    writeTo(target_);
-    return;
-  }
   end_ = findEnd(path, old_);
   if (end_.error) return;
   if (end_.descriptor >= 0) {
     way_ = Way::kOwnDescriptor;
+  } else if (!regular) {
+    way_ = Way::kStreamed;
+    writeTo(target_);
+    return;
   } else if (end_.directory && !end_.throughProc) {
     if (!openBeside()) return;
     way_ = gathered_ ? Way::kRenamed : Way::kInPlace;
@@ -545,7 +545,7 @@ FileResult FileReplacement::Content::writeThroughOwnDescriptor() {
   if (!copyRange(gathered_.get(), end_.descriptor, 0, gathered.st_size, kWhereItStands)) {
     return errno;
   }
-  return resultOf([&] { return fdatasync(end_.descriptor); });
+  return S_ISREG(old_.st_mode) ? resultOf([&] { return fdatasync(end_.descriptor); }) : kFileOk;
 }
 
 FileReplacement::FileReplacement(const std::string& path)

@@ -24,9 +24,10 @@
 //   that fails at the end can still leave the file cut short, or with the old content's tail.
 // - A path that leads to a descriptor of this process that is open for writing, as /dev/stdout
 //   does, gets the whole content through that descriptor at commit, where the process's output
-//   stands (after what the C library held of it), or at the end where the descriptor appends.
-// - What is no regular file, such as a device or a pipe, has no content to keep: it is written as
-//   the content comes.
+//   stands (after what the C library held of it), or at the end where the descriptor appends,
+//   whether it is a file, a pipe or a terminal.
+// - Any other file that is not regular, such as a device or a pipe, has no content to keep: it is
+//   written as the content comes.
 // - A replacement that is not committed leaves the file and its directory as they were. A file
 //   that it made is gone again while it is still empty; through a link, it counts as made only
 //   where the replacement can tell, and is otherwise left, empty.

@@ -265,6 +265,25 @@ test("an export to the standard output leaves it the file that it was", function
                "<http://test/a>  <http://test/b>  <http://test/c>.\nand after it\n"})
 end)
 
+test("an export to the standard output, a pipe, comes whole after what was printed", function()
+  -- The C library holds back what goes into a pipe, and a failed export adds nothing there.
+  local lines = {}
+  for n = 1, 2000 do lines[n] = '<a> <b> "written before the failure, ' .. n .. '" .' end
+  graph.create("late", table.concat(lines, "\n") .. '\n<a> <b> "\255" .')
+  graph.create("g", turtle)
+  rdf.close()
+  local output = childProcess(([[
+    require "OrlaxStore"
+    rdf.open {file = %q, uri = "", poolSize = 64}
+    io.write "before\n"
+    local export = {uri = "http://test/late", file = "/dev/stdout", format = "triples"}
+    assert(not pcall(rdf.graph.export, export))
+    rdf.graph.export {uri = "http://test/g", file = "/dev/stdout", format = "triples"}
+    io.write "after\n"]]):format(store.file))
+  store.reopen()
+  expectEqual(output, "before\n<http://test/a>  <http://test/b>  <http://test/c>.\nafter\n")
+end)
+
 -- A directory with the modules, where `prepare` has run, for scripts of another user.
 local function sharedDirectory(prepare)
   local directory = shell("mktemp -d"):match("[^\n]+")
