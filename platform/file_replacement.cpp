@@ -299,7 +299,7 @@ class FileReplacement::Content {
   enum class Way { kStreamed, kOwnDescriptor, kRenamed, kInPlace };
 
   bool openTarget(const std::string& path);
-  bool openBeside();
+  std::optional<Way> openBeside();
   std::string besideName() const;
   void forgetBesideName();
   void writeTo(const Descriptor& descriptor);
@@ -334,8 +334,9 @@ FileReplacement::Content::Content(const std::string& path) {
     writeTo(target_);
     return;
   } else if (end_.directory && !end_.throughProc) {
-    if (!openBeside()) return;
-    way_ = gathered_ ? Way::kRenamed : Way::kInPlace;
+    const std::optional<Way> way = openBeside();
+    if (!way) return;
+    way_ = *way;
   } else {
     way_ = Way::kInPlace;
   }
@@ -365,23 +366,24 @@ bool FileReplacement::Content::openTarget(const std::string& path) {
   return true;
 }
 
-// A file for the content in the entry's directory: without a name, which no other process can
-// open, or else with one of its own. False where that fails for another reason than the
-// directory's refusal, which leaves the in-place way.
-bool FileReplacement::Content::openBeside() {
+// A file for the content in the entry's directory, to be renamed over the entry: without a name,
+// which no other process can open, or else with one of its own. Where the directory refuses one,
+// the content goes in place; where that fails for another reason, nowhere.
+std::optional<FileReplacement::Content::Way> FileReplacement::Content::openBeside() {
   const int directory = end_.directory.get();
   gathered_ = openAt(directory, ".", O_TMPFILE | O_RDWR, 0600);
-  if (gathered_) return true;
+  if (gathered_) return Way::kRenamed;
   if (errno == EOPNOTSUPP || errno == EISDIR) {
     for (int attempt = 0; !gathered_ && attempt < kNameAttempts; ++attempt) {
       beside_ = besideName();
       gathered_ = openAt(directory, beside_.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
       if (!gathered_ && errno != EEXIST) break;
     }
-    if (gathered_) return true;
+    if (gathered_) return Way::kRenamed;
     beside_.clear();
   }
-  return isRefusal(errno);
+  if (isRefusal(errno)) return Way::kInPlace;
+  return std::nullopt;
 }
 
 // Hidden, and telling whose it is should the process end before it is gone.
@@ -419,7 +421,9 @@ void FileReplacement::Content::removeMadeFile() {
 FileResult FileReplacement::Content::commit() {
   if (committed_) return EINVAL;
   committed_ = true;
-  if (!stream_.flush()) return EIO;
+  const bool flushed = bool(stream_.flush());
+  stream_.rdbuf(nullptr);  // what comes after the commit has no place to go
+  if (!flushed) return EIO;
   FileResult result = kFileOk;
   if (way_ == Way::kOwnDescriptor) result = writeThroughOwnDescriptor();
   if (way_ == Way::kRenamed) {
@@ -452,10 +456,10 @@ std::optional<FileResult> FileReplacement::Content::rename() {
   }
   // The file as it is now, owner, group, mode and access list together: a change made while the
   // content was written stays.
-  struct stat now {};
   std::string list;
-  if (fstat(target_.get(), &now) < 0) return errno;
+  struct stat now {};
   if (FileResult result = readAccessList(target_.get(), list)) return result;
+  if (fstat(target_.get(), &now) < 0) return errno;
   // Owner first, since a new owner drops the set-user-ID and set-group-ID bits. Only root may
   // give a file to another owner; others may keep the group where they belong to it.
   if (fchown(content, now.st_uid, now.st_gid) < 0) (void)fchown(content, -1, now.st_gid);
@@ -537,15 +541,29 @@ FileResult FileReplacement::Content::overwrite() {
 }
 
 // The whole content, after what the C library still holds of the process's own output, through
-// the process's descriptor: where that output stands, or at the end where it appends.
+// the process's descriptor: where that output stands, or at the end where it appends. A failure
+// takes away again what it added to the end of a file; a pipe or a terminal keeps it.
 FileResult FileReplacement::Content::writeThroughOwnDescriptor() {
-  (void)fflush(nullptr);
+  const int descriptor = end_.descriptor;
+  FILE* const stream = descriptor == STDOUT_FILENO   ? stdout
+                       : descriptor == STDERR_FILENO ? stderr
+                                                     : nullptr;  // whichever it is
+  (void)fflush(stream);
   struct stat gathered {};
-  if (fstat(gathered_.get(), &gathered) < 0) return errno;
-  if (!copyRange(gathered_.get(), end_.descriptor, 0, gathered.st_size, kWhereItStands)) {
-    return errno;
+  struct stat now {};
+  if (fstat(gathered_.get(), &gathered) < 0 || fstat(descriptor, &now) < 0) return errno;
+  const bool regular = S_ISREG(now.st_mode);
+  const off_t offset = regular ? lseek(descriptor, 0, SEEK_CUR) : -1;
+  if (copyRange(gathered_.get(), descriptor, 0, gathered.st_size, kWhereItStands)) {
+    return regular ? resultOf([&] { return fdatasync(descriptor); }) : kFileOk;
   }
-  return S_ISREG(old_.st_mode) ? resultOf([&] { return fdatasync(end_.descriptor); }) : kFileOk;
+  const int error = errno;
+  const bool appends = (fcntl(descriptor, F_GETFL) & O_APPEND) != 0;
+  if (regular && (appends || offset >= now.st_size)) {
+    (void)ftruncate(descriptor, now.st_size);
+    if (!appends) (void)lseek(descriptor, offset, SEEK_SET);
+  }
+  return error;
 }
 
 FileReplacement::FileReplacement(const std::string& path)

@@ -3,8 +3,8 @@
 // - The file is opened for writing as `: >> path` opens it, though not to append: the kernel
 //   follows the links and decides, with its protections for shared directories, whether this
 //   process may write the file. A file that is not there yet is made, empty, at once. A file that
-//   a store holds locked is refused, and so is a path that cannot be walked again to the file's
-//   entry, short of descriptors or memory.
+//   a store holds locked is refused, and so is a path that cannot be walked again after the open,
+//   short of descriptors or memory, or changed meanwhile.
 // - Until commit, the file is as it was. The new content goes to a file without a name in the same
 //   directory, which no other process can open and which is gone if this one ends; on a file
 //   system that has no such files, to a hidden one that only this user may open. Commit makes it
@@ -25,13 +25,16 @@
 // - A path that leads to a descriptor of this process that is open for writing, as /dev/stdout
 //   does, gets the whole content through that descriptor at commit, where the process's output
 //   stands (after what the C library held of it), or at the end where the descriptor appends,
-//   whether it is a file, a pipe or a terminal.
+//   whether it is a file, a pipe or a terminal. A write that fails there takes away what it added
+//   to the end of a file; a pipe or a terminal keeps it. A descriptor that cannot be opened again
+//   by its path, such as a socket, is refused.
 // - Any other file that is not regular, such as a device or a pipe, has no content to keep: it is
 //   written as the content comes.
 // - A replacement that is not committed leaves the file and its directory as they were. A file
-//   that it made is gone again while it is still empty; through a link, it counts as made only
-//   where the replacement can tell, and is otherwise left, empty.
-// - Commit runs once; a second one fails.
+//   that it made is gone again while its entry still names it and it is still empty. Through a
+//   link, a file counts as made only where the replacement can tell, by its owner, size, links and
+//   birth time; a file that it cannot tell, or whose path could not be walked, is left, empty.
+// - Commit runs once; a second one fails, and the stream takes nothing after it.
 #pragma once
 
 #include <memory>

@@ -8,8 +8,8 @@
 // through a directory's descriptor), walk (an openat with O_PATH and O_NOFOLLOW), linkat, renameat,
 // fchmod, fallocate, fgetxattr, fsetxattr and fremovexattr.
 //
-// CALL_HOOK holds a call's name and a shell command, such as "tmpfile chmod 600 file": the command
-// runs once, without this library, just before the first such call.
+// CALL_HOOK holds a call's name and a shell command, such as "fgetxattr chmod 600 file": the
+// command runs once, without this library and these variables, just before the first such call.
 //
 // CALL_RECORD names a file that gets a line for each of these events:
 //   open CREATE|KEEP PATH     an open for writing of a path, with O_CREAT or without it
@@ -40,6 +40,10 @@ static const struct {
     {"EROFS", EROFS},
 };
 
+// The variables that load this library and tell it what to do, which a hook's command goes without.
+static const char* const kVariables[] = {"LD_PRELOAD", "CALL_FAULTS", "CALL_HOOK", "CALL_RECORD"};
+enum { kVariableCount = sizeof kVariables / sizeof kVariables[0] };
+
 static void runHook(const char* call) {
   static int done;
   const char* hook = getenv("CALL_HOOK");
@@ -47,13 +51,20 @@ static void runHook(const char* call) {
   if (done || !hook || strncmp(hook, call, length) != 0 || hook[length] != ' ') return;
   done = 1;
   const int saved = errno;
-  const char* const unset = "unset LD_PRELOAD CALL_FAULTS CALL_HOOK CALL_RECORD; ";
-  char* command = malloc(strlen(unset) + strlen(hook) + 1);
-  if (!command) abort();
-  strcpy(command, unset);
-  strcat(command, hook + length + 1);
-  if (system(command) != 0) {
-    fprintf(stderr, "call_faults: the hook '%s' failed\n", hook);
+  char* const command = strdup(hook + length + 1);
+  char* values[kVariableCount];
+  for (int i = 0; i < kVariableCount; ++i) {
+    const char* value = getenv(kVariables[i]);
+    values[i] = value ? strdup(value) : NULL;
+    unsetenv(kVariables[i]);
+  }
+  const int status = system(command);
+  for (int i = 0; i < kVariableCount; ++i) {
+    if (values[i]) setenv(kVariables[i], values[i], 1);
+    free(values[i]);
+  }
+  if (status != 0) {
+    fprintf(stderr, "call_faults: the hook '%s' failed\n", command);
     abort();
   }
   free(command);

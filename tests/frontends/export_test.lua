@@ -19,6 +19,9 @@ local NEEDS = {
                    "status=$?; rm -f /tmp/loop$$; exit $status'"},
   {"setpriv, getfacl and setfacl", "command -v setpriv && command -v getfacl && " ..
                                    "command -v setfacl"},
+  -- By which an export tells a file that it made through a link.
+  {"birth times of files where the rows run", "file=$(mktemp) && birth=$(stat -c %W \"$file\") && " ..
+                                             "rm \"$file\" && [ \"$birth\" != 0 ]"},
 }
 for _, need in ipairs(NEEDS) do
   if select(2, shell(need[2])) ~= 0 then skip("these exports need " .. need[1]) end
@@ -50,12 +53,13 @@ scratch("export.lua", ([[
   local lines = {}
   for n = 1, 3000 do lines[n] = '<a> <b> "written before the failure, line ' .. n .. '" .' end
   rdf.graph.create("big", table.concat(lines, "\n"))
+  rdf.graph.create("empty", "")
   -- Fails after more than the first buffer of it, and fits a small disk.
   lines[1201] = '<a> <b> "\255" .'
   rdf.graph.create("refused", table.concat(lines, "\n", 1, 1201))
   local pipe = os.getenv "READ_FIFO" and assert(io.open(target, "r+"))
-  -- The process's own output around an export that succeeds.
-  local around = os.getenv "PRINT_AROUND" and graph == "g"
+  -- The process's own output around an export that can fail only where it is written.
+  local around = os.getenv "PRINT_AROUND" and graph ~= "refused"
   if around then io.write "before\n" end
   local function shell(command) assert(os.execute("exec env -u LD_PRELOAD " .. command) == 0) end
   if os.getenv "NO_PROC" then shell "mount -t tmpfs none /proc" end
@@ -119,7 +123,8 @@ local function rowScript(place, number, row)
   -- The row's hook is for the last export, which fails where the row is about a failure alone.
   local hook = quote(row.hook or "")
   if row.failure then
-    lines[#lines + 1] = "run refused " .. hook .. " && echo '== after the failure' && state"
+    lines[#lines + 1] = ("run %s %s && echo '== after the failure' && state"):format(
+      row.graph or "refused", hook)
     return table.concat(lines, "\n")
   end
   if not row.streamed then
@@ -181,15 +186,18 @@ local function opened(record, target)
   error("the record has no open of " .. target .. " that opened a file:\n" .. record)
 end
 
--- A state without the lines of the file shown and of the entry `name`.
-local function without(state, name)
-  if not name then return state end
-  local kept, pattern = {}, name:gsub("%p", "%%%0")
+-- A state without the lines of the file shown and of the entries `names`.
+local function without(state, names)
+  if not names then return state end
+  local kept = {}
   for line in state:gmatch("[^\n]*\n") do
-    if not (line:find("^shown ") or line:find("^list ") or line:find("^" .. pattern .. " ") or
-            line:find("  %./" .. pattern .. "\n$")) then
-      kept[#kept + 1] = line
+    local keep = not (line:find("^shown ") or line:find("^list "))
+    for name in names:gmatch("%S+") do
+      local pattern = name:gsub("%p", "%%%0")
+      keep = keep and not (line:find("^" .. pattern .. " ") or
+                           line:find("  %./" .. pattern .. "\n$"))
     end
+    if keep then kept[#kept + 1] = line end
   end
   return table.concat(kept)
 end
@@ -223,12 +231,14 @@ local function check(row)
 
   if found["after the failure"] then
     local failure = row.failure or {}
-    expectContains(found.report, way == "not opened" and MESSAGES[way] or UTF8_REFUSED)
+    expectContains(found.report, failure.message or way == "not opened" and MESSAGES[way] or
+                                 UTF8_REFUSED)
     expectEqual(without(found["after the failure"], failure.changes),
                 without(before, failure.changes))
     if failure.holds then
       local sum = shell("printf %s " .. quote(failure.holds) .. " | md5sum"):match("%x+")
-      expectContains(found["after the failure"], sum .. "  ./" .. failure.changes .. "\n")
+      expectContains(found["after the failure"],
+                     sum .. "  ./" .. failure.changes:match("%S+") .. "\n")
     end
     expectNamedSafely(found.record, user, shownBefore(found.record))
     if row.failure then return end
@@ -352,6 +362,17 @@ local ROWS = {
    way = "own descriptor", content = "before\n" .. DOCUMENT .. "after\n"},
   {"a path through another link of /proc", setup = FILE, target = "/proc/self/cwd/file",
    shows = "file", way = "in place"},
+  {"a descriptor of this process open for reading alone", setup = FILE .. " && exec 3< file",
+   target = "/dev/fd/3", shows = "file", way = "in place"},
+  {"a descriptor of another process", target = "theirs", shows = "file", way = "in place",
+   setup = FILE .. " && exec 3>> file && ln -s /proc/$$/fd/3 theirs"},
+  {"the standard output, a file on a full disk", target = "/dev/stdout", stdout = "small/out",
+   setup = SMALL .. " && printf old > small/out", shows = "small/out", graph = "big",
+   way = "not written"},
+  {"the standard output, a file from its start on a full disk", target = "/dev/stdout",
+   stdout = "small/out", fromStart = true, setup = SMALL .. " && : > small/out",
+   shows = "small/out", graph = "big", printAround = true,
+   failure = {changes = "small/out", holds = "before\nafter\n", message = "could not write to '"}},
   {"a FIFO", setup = "mkfifo fifo", target = "fifo", way = "streamed", streamed = true},
   {"a loop of links", setup = "ln -s one two && ln -s two one", target = "one", way = "not opened"},
 
@@ -397,6 +418,11 @@ local ROWS = {
   {"a link that fails", setup = FILE, target = "file", faults = "linkat=EIO", way = "not written"},
   {"a walk of the path that runs out of descriptors", setup = FILE, target = "file",
    faults = "walk=EMFILE", way = "not opened"},
+  {"a walk of the path that runs out of descriptors, a new file, which it leaves",
+   target = "new.nt", faults = "walk=EMFILE", way = "not opened",
+   failure = {changes = "new.nt", holds = ""}},
+  {"an empty document, a new file in place", target = "new.nt", faults = "tmpfile=EACCES",
+   graph = "empty", made = "new.nt", way = "in place", content = ""},
   {"a rename that fails", setup = FILE, target = "file", faults = "renameat=EIO",
    way = "not written"},
   {"a rename that fails, a new file", target = "new.nt", faults = "renameat=EIO", made = "new.nt",
@@ -434,17 +460,32 @@ local ROWS = {
    way = "not written"},
 
   -- What others do while an export runs.
-  {"a change of the permissions", setup = FILE, target = "file", hook = "tmpfile chmod 600 file",
-   way = "renamed", final = "600 0 0"},
+  -- The content takes the file's permissions after it is durable, when it reads its access list.
+  {"a change of the permissions", setup = FILE, target = "file",
+   hook = "fgetxattr chmod 600 file", way = "renamed", final = "600 0 0"},
   {"an access list taken away", target = "file",
    setup = FILE .. " && chmod 640 file && setfacl -m u:nobody:r file",
-   hook = "tmpfile setfacl -b file && chmod 600 file", way = "renamed", final = "600 0 0",
+   hook = "fgetxattr setfacl -b file && chmod 600 file", way = "renamed", final = "600 0 0",
    list = ""},
   -- A failed export removes only a file that it made, and that nobody wrote into since.
   {"a link to no file yet, turned to an empty file of the exporter's before the open",
    target = "dangling", setup = ": > mine && ln -s new.nt dangling",
    hook = "open ln -sfn mine dangling", failure = {changes = "dangling"}},
+  {"a link to no file yet, whose file another user makes before the open", target = "dangling",
+   setup = "ln -s new.nt dangling", hook = "open : > new.nt && chown nobody new.nt",
+   failure = {changes = "new.nt", holds = ""}},
+  {"a link to no file yet, whose file somebody makes before the open and writes into",
+   target = "dangling", setup = "ln -s new.nt dangling", hook = "open printf x > new.nt",
+   failure = {changes = "new.nt", holds = "x"}},
+  {"a link to no file yet, whose file somebody makes before the open and links",
+   target = "dangling", setup = "ln -s new.nt dangling", hook = "open : > new.nt && ln new.nt other",
+   failure = {changes = "new.nt other", holds = ""}},
+  {"a link to no file yet, where files have no birth time", target = "plain/dangling",
+   setup = "mkdir plain && mount -t ramfs none plain && ln -s new.nt plain/dangling",
+   failure = {changes = "plain/new.nt", holds = ""}},
   {"a new file that somebody writes into", target = "new.nt", made = "new.nt",
    hook = "tmpfile printf theirs > new.nt", failure = {changes = "new.nt", holds = "theirs"}},
+  {"a new file that somebody puts another in the place of", target = "new.nt", made = "new.nt",
+   hook = "tmpfile rm new.nt && : > new.nt", failure = {changes = "new.nt", holds = ""}},
 }
 for _, row in ipairs(ROWS) do test(row[1], function() check(row) end) end

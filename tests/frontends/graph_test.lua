@@ -280,8 +280,17 @@ test("an export to the standard output, a pipe, comes whole after what was print
     assert(not pcall(rdf.graph.export, export))
     rdf.graph.export {uri = "http://test/g", file = "/dev/stdout", format = "triples"}
     io.write "after\n"]]):format(store.file))
+  -- A device that takes nothing.
+  local refused = childProcess(([[
+    require "OrlaxStore"
+    rdf.open {file = %q, uri = "", poolSize = 64}
+    local export = {uri = "http://test/g", file = "/dev/stdout", format = "triples"}
+    io.stderr:write(select(2, pcall(rdf.graph.export, export)))]]):format(store.file),
+    "exec > /dev/full &&")
   store.reopen()
-  expectEqual(output, "before\n<http://test/a>  <http://test/b>  <http://test/c>.\nafter\n")
+  expectEqual({output, refused},
+              {"before\n<http://test/a>  <http://test/b>  <http://test/c>.\nafter\n",
+               "could not write to '/dev/stdout'"})
 end)
 
 -- A directory with the modules, where `prepare` has run, for scripts of another user.
