@@ -33,38 +33,48 @@ constexpr size_t kNamePrefixLength = 64;  // of the file's name, in that of the 
 constexpr int kMostLinks = 40;            // in one path, as the kernel follows them
 constexpr const char* kAccessList = "system.posix_acl_access";
 
-// The whole of `bytes`, at `position` or else where the descriptor stands.
-bool writeAll(int descriptor, std::string_view bytes, off_t position = -1) {
-  while (!bytes.empty()) {
+// Writes `bytes` at `position`, or else where the descriptor stands. How many it wrote: all of
+// them, or fewer with errno set.
+size_t writeAll(int descriptor, std::string_view bytes, off_t position = -1) {
+  size_t written = 0;
+  while (written < bytes.size()) {
+    const std::string_view rest = bytes.substr(written);
     const ssize_t count = uninterrupted([&] {
-      return position < 0 ? ::write(descriptor, bytes.data(), bytes.size())
-                          : ::pwrite(descriptor, bytes.data(), bytes.size(), position);
+      return position < 0 ? ::write(descriptor, rest.data(), rest.size())
+                          : ::pwrite(descriptor, rest.data(), rest.size(), position + written);
     });
-    if (count < 0) return false;
-    if (count == 0) return errno = EIO, false;
-    bytes.remove_prefix(count);
-    if (position >= 0) position += count;
+    if (count < 0) return written;
+    if (count == 0) return errno = EIO, written;
+    written += size_t(count);
   }
-  return true;
+  return written;
 }
 
 // Where copyRange writes: at the same places, or where the descriptor stands.
 enum Placement : bool { kSamePlaces, kWhereItStands };
 
-// Bytes [begin, end) of `from`, to `to`.
-bool copyRange(int from, int to, off_t begin, off_t end, Placement placement = kSamePlaces) {
+// Copies bytes [begin, end) of `from` to `to`. True where it copied all of them; `copied` tells
+// how many it did.
+bool copyRange(int from, int to, off_t begin, off_t end, Placement placement = kSamePlaces,
+               off_t* copied = nullptr) {
   std::array<char, kBufferSize> bytes{};
-  for (off_t position = begin; position < end;) {
+  off_t position = begin;
+  const auto stop = [&](int error) {
+    if (copied) *copied = position - begin;
+    errno = error;
+    return position == end;
+  };
+  while (position < end) {
     const size_t wanted = size_t(std::min<off_t>(off_t(bytes.size()), end - position));
     const ssize_t count =
         uninterrupted([&] { return pread(from, bytes.data(), wanted, position); });
-    if (count < 0) return false;
-    if (count == 0) return errno = EIO, false;
+    if (count <= 0) return stop(count < 0 ? errno : EIO);
     const off_t at = placement == kSamePlaces ? position : -1;
-    if (!writeAll(to, {bytes.data(), size_t(count)}, at)) return false;
-    position += count;
+    const size_t written = writeAll(to, {bytes.data(), size_t(count)}, at);
+    position += off_t(written);
+    if (written < size_t(count)) return stop(errno);
   }
-  return true;
+  return stop(errno);
 }
 
 // The entries of a file's access list beyond its permission bits, as the system stores them:
@@ -149,20 +159,22 @@ bool isOwnDescriptorList(int directory) {
   return false;
 }
 
-// The descriptor of this process, open for writing `file`, that the link `name` of `directory`
-// stands for; -1 where it is no such link.
-int ownDescriptor(int directory, const std::string& name, const struct stat& file) {
+// A copy of the descriptor of this process, open for writing `file`, that the link `name` of
+// `directory` stands for; none where it is no such link. The copy shares the descriptor's offset
+// and flags, and stays the same file should another thread close the descriptor meanwhile.
+Descriptor ownDescriptor(int directory, const std::string& name, const struct stat& file) {
   int descriptor = -1;
   const char* const last = name.data() + name.size();
   const auto [end, error] = std::from_chars(name.data(), last, descriptor);
-  if (error != std::errc() || end != last || !isOwnDescriptorList(directory)) return -1;
-  const int flags = fcntl(descriptor, F_GETFL);
+  if (error != std::errc() || end != last || !isOwnDescriptorList(directory)) return {};
+  Descriptor copy(fcntl(descriptor, F_DUPFD_CLOEXEC, STDERR_FILENO + 1));
+  const int flags = copy ? fcntl(copy.get(), F_GETFL) : -1;
   struct stat status {};
-  if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY || fstat(descriptor, &status) < 0 ||
+  if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY || fstat(copy.get(), &status) < 0 ||
       !isSameFile(status, file)) {
-    return -1;
+    return {};
   }
-  return descriptor;
+  return copy;
 }
 
 // The end of a path, walked as the kernel walks it.
@@ -170,7 +182,7 @@ struct PathEnd {
   Descriptor directory;      // that holds the entry; none where no entry names the file
   std::string name;          // of the entry
   bool throughProc = false;  // the path follows a link of /proc, to the file or on the way
-  int descriptor = -1;       // of this process, that a link of /proc at the end stands for
+  Descriptor own;            // a copy of the process's descriptor that a link of /proc ends in
   int error = 0;             // that stopped the walk
 };
 
@@ -206,7 +218,7 @@ PathEnd findEnd(const std::string& path, const struct stat& file) {
     } else if (isOnProc(next.get())) {
       end.throughProc = true;
       if (names.empty()) {
-        end.descriptor = ownDescriptor(directory.get(), name, file);
+        end.own = ownDescriptor(directory.get(), name, file);
         return end;
       }
       directory = openAt(directory.get(), name.c_str(), O_PATH | O_DIRECTORY);
@@ -254,7 +266,7 @@ class DescriptorBuffer : public std::streambuf {
   int sync() override {
     const std::string_view pending(pbase(), pptr() - pbase());
     reset();
-    return writeAll(descriptor_, pending) ? 0 : -1;
+    return writeAll(descriptor_, pending) == pending.size() ? 0 : -1;
   }
 
  private:
@@ -327,7 +339,7 @@ FileReplacement::Content::Content(const std::string& path) {
   if ((regular || S_ISBLK(old_.st_mode)) && isLocked(target_.get())) return;
   end_ = findEnd(path, old_);
   if (end_.error) return;
-  if (end_.descriptor >= 0) {
+  if (end_.own) {
     way_ = Way::kOwnDescriptor;
   } else if (!regular) {
     way_ = Way::kStreamed;
@@ -540,26 +552,28 @@ FileResult FileReplacement::Content::overwrite() {
   return made_ && end_.directory ? syncDirectory(end_.directory.get()) : kFileOk;
 }
 
-// The whole content, after what the C library still holds of the process's own output, through
-// the process's descriptor: where that output stands, or at the end where it appends. A failure
-// takes away again what it added to the end of a file; a pipe or a terminal keeps it.
+// The whole content, after what the C library still holds of the process's output, through the
+// process's own descriptor: where that output stands, or at the end where it appends. A failure
+// takes away again what it added beyond the file's end, unless somebody else wrote to the file
+// meanwhile; a pipe or a terminal keeps it, and so do old bytes that it wrote over.
 FileResult FileReplacement::Content::writeThroughOwnDescriptor() {
-  const int descriptor = end_.descriptor;
-  FILE* const stream = descriptor == STDOUT_FILENO   ? stdout
-                       : descriptor == STDERR_FILENO ? stderr
-                                                     : nullptr;  // whichever it is
-  (void)fflush(stream);
+  const int descriptor = end_.own.get();
+  (void)fflush(nullptr);  // another stream may share the descriptor's file, as 2>&1 makes it
   struct stat gathered {};
   struct stat now {};
   if (fstat(gathered_.get(), &gathered) < 0 || fstat(descriptor, &now) < 0) return errno;
   const bool regular = S_ISREG(now.st_mode);
+  const bool appends = (fcntl(descriptor, F_GETFL) & O_APPEND) != 0;
   const off_t offset = regular ? lseek(descriptor, 0, SEEK_CUR) : -1;
-  if (copyRange(gathered_.get(), descriptor, 0, gathered.st_size, kWhereItStands)) {
+  off_t written = 0;
+  if (copyRange(gathered_.get(), descriptor, 0, gathered.st_size, kWhereItStands, &written)) {
     return regular ? resultOf([&] { return fdatasync(descriptor); }) : kFileOk;
   }
   const int error = errno;
-  const bool appends = (fcntl(descriptor, F_GETFL) & O_APPEND) != 0;
-  if (regular && (appends || offset >= now.st_size)) {
+  struct stat failed {};
+  const off_t start = appends ? now.st_size : offset;
+  if (regular && fstat(descriptor, &failed) == 0 &&
+      failed.st_size == std::max(now.st_size, start + written)) {
     (void)ftruncate(descriptor, now.st_size);
     if (!appends) (void)lseek(descriptor, offset, SEEK_SET);
   }

@@ -6,7 +6,7 @@
 // "call=ERROR/N" for a fault of the first N calls alone. The calls: open (an open for writing of a
 // path by its name, not exclusive), tmpfile (an openat with O_TMPFILE), beside (an exclusive create
 // through a directory's descriptor), walk (an openat with O_PATH and O_NOFOLLOW), linkat, renameat,
-// fchmod, fallocate, fgetxattr, fsetxattr and fremovexattr.
+// fchmod, fallocate, lseek, fgetxattr, fsetxattr and fremovexattr.
 //
 // CALL_HOOK holds a call's name and a shell command, such as "fgetxattr chmod 600 file": the
 // command runs once, without this library and these variables, just before the first such call.
@@ -236,6 +236,15 @@ int renameat(int from, const char* path, int to, const char* name) {
   const int result = real(from, path, to, name);
   if (result == 0) record("renamed\n");
   return result;
+}
+
+off_t lseek(int descriptor, off_t offset, int whence) {
+  static off_t (*real)(int, off_t, int);
+  if (!real) real = next("lseek");
+  static int calls;
+  const int error = faultOf("lseek", &calls);
+  if (error) return errno = error, -1;
+  return real(descriptor, offset, whence);
 }
 
 int fallocate(int descriptor, int mode, off_t offset, off_t length) {

@@ -11,7 +11,7 @@ local faults = ...
 
 -- What the rows need of this machine, and what a row does with it.
 local NEEDS = {
-  {"root, to act as another user", "[ \"$(id -u)\" = 0 ]"},
+  {"root, to act as another user, and the user nobody", "[ \"$(id -u)\" = 0 ] && id nobody"},
   {"mount namespaces, to mount", "unshare --mount sh -c 'mount -t tmpfs none /mnt'"},
   {"user namespaces", "unshare --user --map-root-user true"},
   {"loop devices", "unshare --mount sh -c 'truncate -s 8M /tmp/loop$$ && " ..
@@ -19,6 +19,8 @@ local NEEDS = {
                    "status=$?; rm -f /tmp/loop$$; exit $status'"},
   {"setpriv, getfacl and setfacl", "command -v setpriv && command -v getfacl && " ..
                                    "command -v setfacl"},
+  {"access lists where the rows run", "file=$(mktemp) && setfacl -m u:nobody:r \"$file\"; " ..
+                                      "status=$?; rm \"$file\"; exit $status"},
   -- By which an export tells a file that it made through a link.
   {"birth times of files where the rows run", "file=$(mktemp) && birth=$(stat -c %W \"$file\") && " ..
                                              "rm \"$file\" && [ \"$birth\" != 0 ]"},
@@ -88,8 +90,8 @@ local function rowScript(place, number, row)
   if row.noProc then environment = environment .. " NO_PROC=1" end
   if row.streamed then environment = environment .. " READ_FIFO=1" end
   if row.printAround then environment = environment .. " PRINT_AROUND=1" end
-  local output = row.stdout and (row.fromStart and " > " or " >> ") .. quote(row.stdout) or
-                 " > /dev/null"
+  local redirection = row.fromStart and " > " or row.overwrites and " 1<> " or " >> "
+  local output = row.stdout and redirection .. quote(row.stdout) or " > /dev/null"
   local lines = {
     "set -e", "umask 022", "mkdir " .. quote(place), "cd " .. quote(place), row.setup or ":",
     "state() {",
@@ -125,12 +127,12 @@ local function rowScript(place, number, row)
   if row.failure then
     lines[#lines + 1] = ("run %s %s && echo '== after the failure' && state"):format(
       row.graph or "refused", hook)
-    return table.concat(lines, "\n")
+  else
+    if not row.streamed then
+      lines[#lines + 1] = "run refused && echo '== after the failure' && state"
+    end
+    lines[#lines + 1] = ("run %s %s && echo '== after' && state"):format(row.graph or "g", hook)
   end
-  if not row.streamed then
-    lines[#lines + 1] = "run refused && echo '== after the failure' && state"
-  end
-  lines[#lines + 1] = ("run %s %s && echo '== after' && state"):format(row.graph or "g", hook)
   lines[#lines + 1] = "echo '== content' && if [ -f " .. quote(shown) .. " ]; then cat " ..
                       quote(shown) .. "; fi"
   return table.concat(lines, "\n")
@@ -240,6 +242,7 @@ local function check(row)
       expectContains(found["after the failure"],
                      sum .. "  ./" .. failure.changes:match("%S+") .. "\n")
     end
+    if failure.begins then expectEqual(found.content:sub(1, #failure.begins), failure.begins) end
     expectNamedSafely(found.record, user, shownBefore(found.record))
     if row.failure then return end
   end
@@ -373,6 +376,16 @@ local ROWS = {
    stdout = "small/out", fromStart = true, setup = SMALL .. " && : > small/out",
    shows = "small/out", graph = "big", printAround = true,
    failure = {changes = "small/out", holds = "before\nafter\n", message = "could not write to '"}},
+  {"the standard output, a file that another process appends to meanwhile, on a full disk",
+   target = "/dev/stdout", stdout = "small/out", setup = SMALL .. " && printf old > small/out",
+   shows = "small/out", graph = "big", hook = "lseek printf theirs >> small/out",
+   failure = {changes = "small/out", begins = "oldtheirs<http://te",
+              message = "could not write to '"}},
+  -- Where the old bytes that it wrote over stay so.
+  {"the standard output, a file that it writes over on a full disk", target = "/dev/stdout",
+   stdout = "small/out", overwrites = true, setup = SMALL .. " && printf 0123456789 > small/out",
+   shows = "small/out", graph = "big",
+   failure = {changes = "small/out", holds = "<http://te", message = "could not write to '"}},
   {"a FIFO", setup = "mkfifo fifo", target = "fifo", way = "streamed", streamed = true},
   {"a loop of links", setup = "ln -s one two && ln -s two one", target = "one", way = "not opened"},
 

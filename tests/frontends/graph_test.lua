@@ -272,14 +272,18 @@ test("an export to the standard output, a pipe, comes whole after what was print
   graph.create("late", table.concat(lines, "\n") .. '\n<a> <b> "\255" .')
   graph.create("g", turtle)
   rdf.close()
-  local output = childProcess(([[
-    require "OrlaxStore"
-    rdf.open {file = %q, uri = "", poolSize = 64}
-    io.write "before\n"
-    local export = {uri = "http://test/late", file = "/dev/stdout", format = "triples"}
-    assert(not pcall(rdf.graph.export, export))
-    rdf.graph.export {uri = "http://test/g", file = "/dev/stdout", format = "triples"}
-    io.write "after\n"]]):format(store.file))
+  -- The standard error goes into the same pipe, after what is held back of the output.
+  local outputs = {}
+  for _, file in ipairs {"/dev/stdout", "/dev/stderr"} do
+    outputs[#outputs + 1] = childProcess(([[
+      require "OrlaxStore"
+      rdf.open {file = %q, uri = "", poolSize = 64}
+      io.write "before\n"
+      local export = {uri = "http://test/late", file = %q, format = "triples"}
+      assert(not pcall(rdf.graph.export, export))
+      rdf.graph.export {uri = "http://test/g", file = %q, format = "triples"}
+      io.write "after\n"]]):format(store.file, file, file))
+  end
   -- A device that takes nothing.
   local refused = childProcess(([[
     require "OrlaxStore"
@@ -288,9 +292,8 @@ test("an export to the standard output, a pipe, comes whole after what was print
     io.stderr:write(select(2, pcall(rdf.graph.export, export)))]]):format(store.file),
     "exec > /dev/full &&")
   store.reopen()
-  expectEqual({output, refused},
-              {"before\n<http://test/a>  <http://test/b>  <http://test/c>.\nafter\n",
-               "could not write to '/dev/stdout'"})
+  local document = "before\n<http://test/a>  <http://test/b>  <http://test/c>.\nafter\n"
+  expectEqual({outputs, refused}, {{document, document}, "could not write to '/dev/stdout'"})
 end)
 
 -- A directory with the modules, where `prepare` has run, for scripts of another user.
