@@ -440,8 +440,12 @@ FileResult FileReplacement::Content::commit() {
   if (way_ == Way::kOwnDescriptor) result = writeThroughOwnDescriptor();
   if (way_ == Way::kRenamed) {
     const std::optional<FileResult> renamed = rename();
-    if (renamed) result = *renamed;
-    if (!renamed) way_ = Way::kInPlace;
+    if (renamed) {
+      result = *renamed;
+    } else {
+      forgetBesideName();
+      way_ = Way::kInPlace;
+    }
   }
   if (way_ == Way::kInPlace) result = overwrite();
   if (result == kFileOk) made_ = false;
@@ -454,8 +458,7 @@ FileResult FileReplacement::Content::commit() {
 std::optional<FileResult> FileReplacement::Content::rename() {
   const int content = gathered_.get(), directory = end_.directory.get();
   // A file system that cannot set a mode cannot give the content the file's.
-  const auto refusedMode = [this](FileResult result) {
-    if (result == ENOSYS || result == EOPNOTSUPP) forgetBesideName();
+  const auto cannotSetMode = [](FileResult result) {
     return result == ENOSYS || result == EOPNOTSUPP;
   };
   if (FileResult result = resultOf([&] { return fdatasync(content); })) return result;
@@ -463,7 +466,7 @@ std::optional<FileResult> FileReplacement::Content::rename() {
   // nobody in while it changes hands.
   if (!beside_.empty()) {
     const FileResult result = resultOf([&] { return fchmod(content, 0); });
-    if (refusedMode(result)) return std::nullopt;
+    if (cannotSetMode(result)) return std::nullopt;
     if (result) return result;
   }
   // The file as it is now, owner, group, mode and access list together: a change made while the
@@ -490,7 +493,7 @@ std::optional<FileResult> FileReplacement::Content::rename() {
   if (listed) return listed;
   const mode_t permissions = isOldOwner ? now.st_mode & 07777 : 0600;
   const FileResult moded = resultOf([&] { return fchmod(content, permissions); });
-  if (refusedMode(moded)) return std::nullopt;
+  if (cannotSetMode(moded)) return std::nullopt;
   if (moded) return moded;
 
   const std::string self = "/proc/self/fd/" + std::to_string(content);

@@ -5,8 +5,9 @@
 // CALL_FAULTS holds "call=ERROR" words, such as "tmpfile=EOPNOTSUPP linkat=EPERM", and
 // "call=ERROR/N" for a fault of the first N calls alone. The calls: open (an open for writing of a
 // path by its name, not exclusive), tmpfile (an openat with O_TMPFILE), beside (an exclusive create
-// through a directory's descriptor), walk (an openat with O_PATH and O_NOFOLLOW), linkat, renameat,
-// fchmod, fallocate, lseek, fgetxattr, fsetxattr and fremovexattr.
+// through a directory's descriptor), walk (an openat with O_PATH and O_NOFOLLOW), directory (an
+// openat with O_PATH and O_DIRECTORY), linkat, renameat, fchmod, fallocate, lseek, fgetxattr,
+// fsetxattr and fremovexattr.
 //
 // CALL_HOOK holds a call's name and a shell command, such as "fgetxattr chmod 600 file": the
 // command runs once, without this library and these variables, just before the first such call.
@@ -137,7 +138,7 @@ int openat(int directory, const char* path, int flags, ...) {
   // opened by its path.
   const int beside = directory != AT_FDCWD && exclusive;
   const int target = directory == AT_FDCWD && (flags & O_ACCMODE) != O_RDONLY;
-  static int tmpfiles, besides, walks, opens;
+  static int tmpfiles, besides, walks, directories, opens;
   int error = 0;
   if ((flags & O_TMPFILE) == O_TMPFILE) {
     error = faultOf("tmpfile", &tmpfiles);
@@ -145,6 +146,8 @@ int openat(int directory, const char* path, int flags, ...) {
     error = faultOf("beside", &besides);
   } else if ((flags & (O_PATH | O_NOFOLLOW)) == (O_PATH | O_NOFOLLOW)) {
     error = faultOf("walk", &walks);
+  } else if ((flags & (O_PATH | O_DIRECTORY)) == (O_PATH | O_DIRECTORY)) {
+    error = faultOf("directory", &directories);
   } else if (target) {
     if (!exclusive) error = faultOf("open", &opens);
     record("open %s %s\n", flags & O_CREAT ? "CREATE" : "KEEP", path);
